@@ -1,0 +1,32 @@
+# Thin wrapper over CMake and CTest.
+BUILD ?= build
+ASAN_BUILD ?= build-asan
+JOBS ?= $(shell nproc)
+
+.PHONY: all setup configure test test-asan bench demo clean
+
+all: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+setup:
+	scripts/setup
+
+configure:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+
+test: setup all
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The Octave and hostile tests against plug-ins built with the address and
+# undefined-behaviour sanitizers, Octave running with their runtimes preloaded.
+test-asan: setup
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMRMEX_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L 'octave|hostile'
+
+bench: setup all
+	octave-cli --norc --no-window-system --path $(BUILD)/mex --path $(BUILD)/testmex \
+	  --eval "pkg load image; addpath('bench'); run_bench()"
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

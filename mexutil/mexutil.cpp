@@ -1,0 +1,89 @@
+#include "mexutil.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace mexutil {
+
+bool is_class(const mxArray* a, const char* name) {
+  return std::strcmp(mxGetClassName(a), name) == 0;
+}
+
+bool is_empty(const mxArray* a) {
+  return mxGetNumberOfDimensions(a) == 0 || mxGetDimensions(a)[0] == 0;
+}
+
+void fail(const char* msg) {
+  mexErrMsgTxt(msg);
+  // mexErrMsgTxt does not return; this keeps [[noreturn]] honest for the compiler.
+  std::abort();
+}
+
+std::vector<uint32_t> dims_u32(const mxArray* a, const char* name) {
+  const mwSize n = mxGetNumberOfDimensions(a);
+  const mwSize* d = mxGetDimensions(a);
+  std::vector<uint32_t> out(n);
+  for (mwSize i = 0; i < n; ++i) {
+    if (d[i] > UINT32_MAX) {
+      fail((std::string(name) + " is too large.").c_str());
+    }
+    out[i] = static_cast<uint32_t>(d[i]);
+  }
+  return out;
+}
+
+std::array<uint32_t, kPaddedDims> dims_padded(const mxArray* a, const char* name) {
+  if (mxGetNumberOfDimensions(a) > kPaddedDims) {
+    fail((std::string(name) + " has more than 13 dimensions.").c_str());
+  }
+  const std::vector<uint32_t> d = dims_u32(a, name);
+  std::array<uint32_t, kPaddedDims> out;
+  out.fill(1);
+  std::copy(d.begin(), d.end(), out.begin());
+  return out;
+}
+
+mxArray* create_numeric(const std::vector<mwSize>& dims, mxClassID cls, mxComplexity complexity) {
+  if (complexity == mxREAL) {
+    return mxCreateNumericArray(dims.size(), dims.data(), cls, mxREAL);
+  }
+  const mwSize no_dims[2] = {0, 0};
+  mxArray* a = mxCreateNumericArray(2, no_dims, cls, mxCOMPLEX);
+  mwSize count = 1;
+  for (mwSize d : dims) count *= d;
+  if (mxSetDimensions(a, dims.data(), dims.size()) != 0) {
+    fail("Could not set the dimensions of a complex output.");
+  }
+  // mxCalloc(0, ...) may return null; the array still needs a valid buffer.
+  const mwSize alloc = count == 0 ? 1 : count;
+  if (cls == mxSINGLE_CLASS) {
+    mxSetComplexSingles(a, static_cast<mxComplexSingle*>(mxCalloc(alloc, sizeof(mxComplexSingle))));
+  } else if (cls == mxDOUBLE_CLASS) {
+    mxSetComplexDoubles(a, static_cast<mxComplexDouble*>(mxCalloc(alloc, sizeof(mxComplexDouble))));
+  } else {
+    fail("Complex outputs are single or double.");
+  }
+  return a;
+}
+
+void run_guarded(const std::function<void()>& core) {
+  std::string failure;
+  try {
+    core();
+  } catch (const std::bad_alloc&) {
+    failure = "Out of memory.";
+  } catch (const std::string& s) {
+    failure = s;
+  } catch (const char* s) {
+    failure = s;
+  } catch (...) {
+    failure = "Internal error.";
+  }
+  if (!failure.empty()) {
+    fail(failure.c_str());
+  }
+}
+
+}  // namespace mexutil
