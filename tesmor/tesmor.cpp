@@ -14,6 +14,7 @@ namespace {
 using tesmor::Layout;
 
 constexpr double kRelease11 = 11.0;
+constexpr std::size_t kStreamBuffer = std::size_t{1} << 20;
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -79,6 +80,8 @@ void read_file(Layout layout, mxArray* plhs[], const mxArray* name_arg) {
     file.reset();
     mexutil::fail("The file name names a directory, not a file.");
   }
+  // Records are read one by one; a large stream buffer keeps that to few system calls.
+  std::setvbuf(file.get(), nullptr, _IOFBF, kStreamBuffer);
   FileSource src(file.get());
   const int64_t count = tesmor::count_labels(file_size(file.get()), src);
 

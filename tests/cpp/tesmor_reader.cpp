@@ -147,3 +147,33 @@ TEST(LabelDecode, StandardSharedBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file of size bytes that holds ordinary labels before record first_end and
+// zeros from there on, without storing it.
+struct ZeroTailSource {
+  int64_t size, first_end, pos = 0;
+  bool seek(int64_t offset) {
+    pos = offset;
+    return true;
+  }
+  bool read(uint8_t* record) {
+    if (pos + 64 > size) return false;
+    std::memset(record, 0, 64);
+    record[14] = pos / 64 < first_end ? 1 : 0;
+    pos += 64;
+    return true;
+  }
+};
+
+TEST(LabelCount, FilesBeyondTwoGigabytesCountWithoutWrapping) {
+  const int64_t size = int64_t{3} << 31;
+  const int64_t first_end = (int64_t{1} << 31) / 64 + 12345;
+  ZeroTailSource src{size, first_end};
+  EXPECT_EQ(tesmor::count_labels(size, src), first_end);
+  ZeroTailSource full{size, size};
+  EXPECT_EQ(tesmor::count_labels(size, full), size / 64);
+}
+
+}  // namespace
