@@ -249,7 +249,7 @@ TEST(Interp1Complex, MissingPartsAreClearedOrSkipped) {
 TEST(Interp1Threads, ResultsIndependentOfThreadCount) {
   std::mt19937 rng(5);
   std::uniform_real_distribution<float> u(0, 1);
-  const int32_t nx = 40, ny = 300, nxi = 257;
+  const int32_t nx = 40, ny = 300, nxi = 2000;  // large enough to run both loops in parallel
   F x{0}, xi(nxi), y(nx * ny);
   for (int k = 1; k < nx; ++k) x.push_back(x.back() + 0.1f + u(rng));
   for (float& v : xi) v = (u(rng) * 1.2f - 0.1f) * x.back();
