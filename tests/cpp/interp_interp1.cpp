@@ -65,8 +65,6 @@ TEST(Interp1Slopes, EndThreePointWithLimits) {
   }
 }
 
-void PrintTo(const SlopeCase& c, std::ostream* os) { *os << c.h1 << "," << c.h2 << "," << c.s1 << "," << c.s2; }
-
 struct RefusalCase {
   const char* what;
   F x;
@@ -217,8 +215,8 @@ TEST(Interp1Complex, PartsFollowTheirOwnSamples) {
     for (int method = 1; method <= 3; ++method) {
       F out(2 * nxi * ny, kSentinel);
       Interp1::interp1(x.data(), real_part(interleaved.data()), imag_part(interleaved.data()), xi.data(), nx, ny,
-                       nxi, real_part(out.data()), imag_part(out.data()), static_cast<interpolation_method_enum>(method),
-                       layout, true);
+                       nxi, real_part(out.data()), imag_part(out.data()),
+                       static_cast<interpolation_method_enum>(method), layout, true);
       const F want_re = run(x, re, xi, method, layout);
       const F want_im = run(x, im, xi, method, layout);
       for (int j = 0; j < nxi * ny; ++j) {

@@ -42,7 +42,9 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   const int32_t nx = count_of(mxGetNumberOfElements(prhs[0]));
   const int32_t nxi = count_of(mxGetNumberOfElements(prhs[2]));
   const std::size_t ny_elements = mxGetNumberOfElements(prhs[1]);
-  if (nx == 0 || ny_elements % static_cast<std::size_t>(nx) != 0) mexutil::fail("numel(y) must be a multiple of numel(x).");
+  if (nx == 0 || ny_elements % static_cast<std::size_t>(nx) != 0) {
+    mexutil::fail("numel(y) must be a multiple of numel(x).");
+  }
   const int32_t ny = count_of(ny_elements / nx);
   const auto method = static_cast<interpolation_method_enum>(int_of(prhs[3]));
   const int32_t layout = int_of(prhs[4]);
