@@ -23,10 +23,10 @@
 %!   endfor
 %! endfor
 
-## Outputs that cannot be allocated.
+## Outputs larger than the machine's memory.
 %!error <Out of memory\.> ostrel (single (1), 2147483647, 2147483647, 1)
 %!error <Out of memory\.> ostrel (complex (1, 1), 2147483647, 2147483647, 2147483647)
-%!error <allocate|memory> ostrel (single (1), 1e5, 1e5, 1e3)
+%!error <Out of memory\.> ostrel (single (1), 1e5, 1e5, 1e3)
 
 ## Sparse arrays hold only their nonzeros: refused, never read as dense.
 %!error <Ostrel: Data type unsupported\.> ostrel (sparse ([0 0 1; 0 0 0]), 4, 4, [])
