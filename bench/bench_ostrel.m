@@ -23,7 +23,7 @@ function rows = bench_ostrel ()
       y = ostrel (x, big(1), big(2), big(3));
       work = 2 * numel (x) * sizeof (x(1)) / 1e9;
       copy_dst = y + 0;
-      t_copy = bench_time (@() ostrel_copy_probe (copy_dst, y), 5);
+      t_copy = bench_time (@() bench_copy_probe (copy_dst, y), 5);
       copy_rate = 2 * numel (y) * sizeof (y(1)) / 1e9 / t_copy;
 
       t = bench_time (@() ostrel (x, big(1), big(2), big(3)), 5);

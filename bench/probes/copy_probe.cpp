@@ -1,4 +1,4 @@
-// ostrel_copy_probe(dst, src): copies the bytes of src into dst in place, split
+// bench_copy_probe(dst, src): copies the bytes of src into dst in place, split
 // in static blocks over all threads: the memory-bandwidth limit that a pad or
 // crop is measured against. Benchmark use only.
 #include <cstdint>
