@@ -77,6 +77,118 @@ function res = demo (opts)
            sprintf ("slice z = %d mm: displacement up to %.2f mm", slice_mm, max (shift_mm)));
 
   write_png (fullfile (outdir, "truth.png"), sc.P, 1);
+
+  ## Reference scan: two averages sorted into one low-resolution k-space,
+  ## tapered, zero-filled to the full matrix; the body coil is the last channel.
+  if (ready ({"plenhu", "ostrel", "brenvik", "moltrav"}))
+    t = tic ();
+    [Kr, ~] = plenhu (dref, uint32 (1:columns (dref)), lref, [-nref/2, nref/2-1], [0 0],
+                      1, 1, [nref nref 1], [], 1, true, []);
+    ref_truth = reshape (Kref, nref, nref, 1, nc + 1);
+    T = add (T, "plenhu ref", toc (t), rel_err (Kr, ref_truth),
+             sprintf ("%d profiles, 2 averages -> %s", columns (dref), size_text (Kr)));
+
+    t = tic ();
+    brenvik (Kr);
+    T = add (T, "brenvik", toc (t), [], "Hamming taper of the reference k-space");
+
+    t = tic ();
+    ref_img = centred_ifft2 (ostrel (Kr, N, N, []));
+    T = add (T, "ostrel ref", toc (t), [], sprintf ("reference zero-filled to %dx%d", N, N));
+
+    t = tic ();
+    maps = moltrav (ref_img(:, :, :, 1:nc), ref_img(:, :, 1, nc + 1));
+    in = repmat (support, [1 1 1 nc]);
+    T = add (T, "moltrav", toc (t), rel_err (maps(in), sc.S(in)),
+             "sensitivities; error inside the object");
+    write_png (fullfile (outdir, "sensitivities.png"), tile_images (maps, nc / 2), 1);
+  else
+    T = skip (T, "reference", {"plenhu", "ostrel", "brenvik", "moltrav"});
+  endif
+
+  ## Imaging scan: R = 2 and partial Fourier in ky, sorted and zero-filled;
+  ## folded coil images from the measured (even) ky lines, the readout
+  ## oversampling cropped away in the image.
+  if (ready ({"plenhu", "ostrel", "coilcombine"}))
+    t = tic ();
+    [Ks, ~] = plenhu (dscan, uint32 (1:columns (dscan)), lscan, [kmin, N/2-1], [0 0],
+                      1, 1, [2*N N 1]);
+    measured = ky_scan + N / 2 + 1;
+    T = add (T, "plenhu scan", toc (t),
+             rel_err (Ks(:, measured, 1, :), reshape (Kscan(:, measured, :), 2 * N, [], 1, nc)),
+             sprintf ("%d profiles -> %s", columns (dscan), size_text (Ks)));
+
+    t = tic ();
+    folded = ostrel (centred_ifft2 (Ks(:, 1:2:end, :, :)), N, [], []);
+    T = add (T, "ostrel crop", toc (t), [], sprintf ("readout %d -> %d", 2 * N, N));
+
+    t = tic ();
+    folded_sos = coilcombine (folded);
+    T = add (T, "coilcombine fold", toc (t), [], "root sum of squares of the folded coils");
+    write_png (fullfile (outdir, "folded.png"), folded_sos, max (folded_sos(:)));
+  else
+    T = skip (T, "imaging scan", {"plenhu", "ostrel", "coilcombine"});
+  endif
+
+  if (exist ("maps", "var") && exist ("folded", "var") && ready ({"kavrin", "homodyne"}))
+    t = tic ();
+    unfolded = kavrin (folded, maps, eye (nc, "single"), [N N 1]);
+    T = add (T, "kavrin", toc (t), rel_err (abs (unfolded), sc.P), "SENSE R = 2");
+    write_png (fullfile (outdir, "unfolded.png"), unfolded, 1);
+
+    ## Homodyne: weight the partial k-space, phase-correct with its symmetric centre.
+    t = tic ();
+    U = centred_fft2 (unfolded);
+    centre_band = homodyne ("filter", U, [], [kmin, N/2-1], []);
+    low = centred_ifft2 (ostrel (centre_band, N, N, []));
+    hd = centred_ifft2 (U);
+    homodyne ("multiply", hd, low);
+    hd = real (hd);
+    T = add (T, "homodyne", toc (t), rel_err (hd, sc.P),
+             sprintf ("partial Fourier %d/%d lines", N / 2 - kmin, N));
+    write_png (fullfile (outdir, "homodyne.png"), max (hd, 0), 1);
+  else
+    T = skip (T, "unfolding", {"plenhu", "ostrel", "moltrav", "kavrin", "homodyne"});
+  endif
+
+  ## Radial scan of the same object, gridded coil by coil, coils combined.
+  if (ready ({"gridder", "ostrel", "coilcombine"}))
+    t = tic ();
+    nspokes = N;
+    kr = (-N:N-1)' / 2;
+    dkr = 0.5;
+    angles = pi * (0:nspokes-1) / nspokes;
+    kx = kr * cos (angles);
+    ky = kr * sin (angles);
+    F = radial_nudft (sc.x .* sc.S, kx(:), ky(:));
+    F += noise * N * complex (randn (size (F)), randn (size (F))) / sqrt (2);
+    # density compensation: the k-space area each sample stands for
+    w = abs (kr) * dkr * (pi / nspokes);
+    w(kr == 0) = (pi / nspokes) * dkr ^ 2 / 4;
+    w = repmat (w, nspokes, 1);
+    T = add (T, "radial scan", toc (t), [], sprintf ("%d spokes x %d samples", nspokes, 2 * N));
+
+    t = tic ();
+    os = 2;
+    width = 4;
+    grid_size = single ([N N 1]);
+    kpos = single ([kx(:), ky(:), zeros(numel (kx), 1)]);
+    G = gridder (kpos, single (F), single (w), grid_size, single (os), single (width));
+    apod = gridder (single ([0 0 0]), single (1), single (1), grid_size, single (os), single (width));
+    radial = ostrel (centred_ifft2 (G) ./ centred_ifft2 (apod), N, N, []) / N ^ 2;
+    T = add (T, "gridder", toc (t), rel_err (radial, sc.x .* sc.S), "Kaiser-Bessel, coil images");
+    write_png (fullfile (outdir, "gridded.png"), tile_images (radial, nc / 2), max (abs (radial(:))));
+
+    t = tic ();
+    combined = coilcombine (radial);
+    rss = sqrt (sum (abs (sc.S) .^ 2, 4));
+    T = add (T, "coilcombine", toc (t), rel_err (combined, sc.P .* rss),
+             "root sum of squares of the radial coils");
+    write_png (fullfile (outdir, "combined.png"), combined, max (combined(:)));
+  else
+    T = skip (T, "radial", {"gridder", "ostrel", "coilcombine"});
+  endif
+
   res.stages = T;
   res.err = cell2struct (num2cell ([T.err]), strrep ({T.name}, " ", "_"), 2);
   res.outdir = outdir;
@@ -94,6 +206,25 @@ function v = option (opts, name, default)
   endif
 endfunction
 
+## Relative L2 error of a against the truth b.
+function e = rel_err (a, b)
+  e = norm (double (a(:)) - double (b(:))) / norm (double (b(:)));
+endfunction
+
+function s = size_text (A)
+  s = strjoin (arrayfun (@num2str, size (A), "UniformOutput", false), "x");
+endfunction
+
+## True when every named plug-in is built (a MEX file on the path).
+function ok = ready (names)
+  ok = all (cellfun (@(f) exist (f, "file") == 3, names));
+endfunction
+
+function T = skip (T, name, names)
+  missing = names(cellfun (@(f) exist (f, "file") != 3, names));
+  T = add (T, name, 0, [], ["skipped: not built: " strjoin(missing, ", ")]);
+endfunction
+
 function T = stage_table ()
   T = struct ("name", {}, "seconds", {}, "err", {}, "note", {});
 endfunction
@@ -107,13 +238,13 @@ function T = add (T, name, seconds, err, note)
 endfunction
 
 function print_table (T)
-  printf ("%-14s %9s %9s  %s\n", "stage", "time [s]", "error", "");
+  printf ("%-17s %9s %9s  %s\n", "stage", "time [s]", "error", "");
   for r = T
     if (isnan (r.err))
       e = "-";
     else
       e = sprintf ("%.4f", r.err);
     endif
-    printf ("%-14s %9.3f %9s  %s\n", r.name, r.seconds, e, r.note);
+    printf ("%-17s %9.3f %9s  %s\n", r.name, r.seconds, e, r.note);
   endfor
 endfunction
