@@ -1,0 +1,82 @@
+#include "PlaneFit.h"
+
+#include <Eigen/Dense>
+#include <algorithm>
+#include <cmath>
+
+FitWindow::FitWindow(int32_t half_width, int32_t sigma, std::size_t rows, std::size_t cols) {
+  if (half_width < 0) return;
+  half_x = std::min<int64_t>(half_width, cols == 0 ? 0 : static_cast<int64_t>(cols) - 1);
+  half_y = std::min<int64_t>(half_width, rows == 0 ? 0 : static_cast<int64_t>(rows) - 1);
+  const float s = static_cast<float>(sigma);
+  const float ss = s * s;
+  gauss.reserve(static_cast<std::size_t>((2 * half_x + 1) * (2 * half_y + 1)));
+  for (int64_t x = -half_x; x <= half_x; ++x) {
+    for (int64_t y = -half_y; y <= half_y; ++y) {
+      const float fx = static_cast<float>(x);
+      const float fy = static_cast<float>(y);
+      gauss.push_back(std::exp(-(fy * fy + fx * fx) / ss));
+    }
+  }
+}
+
+cfloat weighted_plane_fit(const FitRows& rows) {
+  Eigen::Matrix3f n = Eigen::Matrix3f::Zero();
+  for (std::size_t m = 0; m < rows.k; ++m) {
+    const float a[3] = {1.0f, rows.x[m], rows.y[m]};
+    for (int i = 0; i < 3; ++i) {
+      const float wa = rows.w[m] * a[i];
+      for (int j = 0; j < 3; ++j) n(i, j) += wa * a[j];
+    }
+  }
+  const Eigen::PartialPivLU<Eigen::Matrix3f> lu(n);
+  if (lu.determinant() == 0.0f) return {0.0f, 0.0f};
+  const Eigen::Matrix3f inv = lu.inverse();
+  float re = 0.0f;
+  float im = 0.0f;
+  for (std::size_t m = 0; m < rows.k; ++m) {
+    const float w = rows.w[m];
+    const float p = inv(0, 0) * w + inv(0, 1) * (w * rows.x[m]) + inv(0, 2) * (w * rows.y[m]);
+    re += p * rows.v[m].real();
+    im += p * rows.v[m].imag();
+  }
+  return {re, im};
+}
+
+void weight_image(const cfloat* b, const cfloat* s, float* weight, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k) {
+    const float w = magnitude(divide_unscaled(b[k], s[k]));
+    weight[k] = std::isnan(w) ? 0.0f : w;
+  }
+}
+
+void fit_sensitivity(const cfloat* S, const cfloat* B, cfloat* R, int32_t* support, std::size_t rows,
+                     std::size_t cols, const moltrav_pars& pars) {
+  const FitWindow win(pars[fit_half_width], pars[fit_sigma], rows, cols);
+  const std::size_t n = rows * cols;
+  std::vector<float> weight(n);
+  weight_image(B, S, weight.data(), n);
+  for (std::size_t g = 0; g < n; ++g) support[g] = S[g] != cfloat(0.0f, 0.0f) ? 1 : 0;
+
+  FitRows fit(win.gauss.size());
+  const int64_t span_y = 2 * win.half_y + 1;
+  for (std::size_t g = 0; g < n; ++g) {
+    if (support[g] == 0) continue;
+    const int64_t r = static_cast<int64_t>(g % rows);
+    const int64_t c = static_cast<int64_t>(g / rows);
+    const int64_t x0 = std::max(-win.half_x, -c);
+    const int64_t x1 = std::min(win.half_x, static_cast<int64_t>(cols) - 1 - c);
+    const int64_t y0 = std::max(-win.half_y, -r);
+    const int64_t y1 = std::min(win.half_y, static_cast<int64_t>(rows) - 1 - r);
+    fit.k = 0;
+    for (int64_t x = x0; x <= x1; ++x) {
+      const std::size_t col = static_cast<std::size_t>(c + x) * rows;
+      const float* gx = win.gauss.data() + (x + win.half_x) * span_y + win.half_y;
+      for (int64_t y = y0; y <= y1; ++y) {
+        const std::size_t h = col + static_cast<std::size_t>(r + y);
+        if (support[h] > 0) fit.push(static_cast<float>(x), static_cast<float>(y), gx[y] * weight[h], S[h]);
+      }
+    }
+    R[g] = weighted_plane_fit(fit);
+  }
+}
