@@ -13,5 +13,12 @@ inline cfloat divide_unscaled(cfloat a, cfloat b) {
           (a.imag() * b.real() - a.real() * b.imag()) / den};
 }
 
-// Complex absolute value without intermediate overflow.
-inline float magnitude(cfloat a) { return std::hypot(a.real(), a.imag()); }
+// Complex absolute value without intermediate overflow: the squares are formed
+// in double precision, where no single-precision value overflows, as the C
+// library's single-precision hypot does; an infinite part gives infinity even
+// beside a not-a-number, as hypot does.
+inline float magnitude(cfloat a) {
+  const double re = a.real(), im = a.imag();
+  if (std::isinf(re) || std::isinf(im)) return INFINITY;
+  return static_cast<float>(std::sqrt(re * re + im * im));
+}

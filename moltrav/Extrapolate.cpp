@@ -39,8 +39,8 @@ cfloat weighted_mean(const FitRows& rows) {
   float im = 0.0f;
   for (std::size_t m = 0; m < rows.k; ++m) {
     const float fw = f * rows.w[m];
-    re += fw * rows.v[m].real();
-    im += fw * rows.v[m].imag();
+    re += fw * rows.vre[m];
+    im += fw * rows.vim[m];
   }
   return {re, im};
 }

@@ -21,26 +21,29 @@ FitWindow::FitWindow(int32_t half_width, int32_t sigma, std::size_t rows, std::s
 }
 
 cfloat weighted_plane_fit(const FitRows& rows) {
-  Eigen::Matrix3f n = Eigen::Matrix3f::Zero();
-  for (std::size_t m = 0; m < rows.k; ++m) {
-    const float a[3] = {1.0f, rows.x[m], rows.y[m]};
-    for (int i = 0; i < 3; ++i) {
-      const float wa = rows.w[m] * a[i];
-      for (int j = 0; j < 3; ++j) n(i, j) += wa * a[j];
-    }
-  }
+  using Eigen::ArrayXf;
+  using Eigen::Map;
+  const Eigen::Index k = static_cast<Eigen::Index>(rows.k);
+  const Map<const ArrayXf> x(rows.x.data(), k), y(rows.y.data(), k), w(rows.w.data(), k);
+  const Map<const ArrayXf> wx(rows.wx.data(), k), wy(rows.wy.data(), k);
+  // N = Wa * A, Wa = (w; wx; wy) row-wise, A = (1, x, y) column-wise.
+  const float s1 = w.sum(), sx = wx.sum(), sy = wy.sum();
+  Eigen::Matrix3f n;
+  n << s1, sx, sy, sx, (wx * x).sum(), (wx * y).sum(), sy, (wy * x).sum(), (wy * y).sum();
   const Eigen::PartialPivLU<Eigen::Matrix3f> lu(n);
   if (lu.determinant() == 0.0f) return {0.0f, 0.0f};
-  const Eigen::Matrix3f inv = lu.inverse();
-  float re = 0.0f;
-  float im = 0.0f;
-  for (std::size_t m = 0; m < rows.k; ++m) {
-    const float w = rows.w[m];
-    const float p = inv(0, 0) * w + inv(0, 1) * (w * rows.x[m]) + inv(0, 2) * (w * rows.y[m]);
-    re += p * rows.v[m].real();
-    im += p * rows.v[m].imag();
-  }
-  return {re, im};
+  // Only row 0 of P = N^-1 Wa is needed (the plane's value at the window
+  // centre), so only row 0 of N^-1 = U^-1 L^-1 P is formed from the factors.
+  const Eigen::Matrix3f& f = lu.matrixLU();
+  const float z0 = 1.0f / f(0, 0);
+  const float z1 = -(z0 * f(0, 1)) / f(1, 1);
+  const float z2 = -(z0 * f(0, 2) + z1 * f(1, 2)) / f(2, 2);
+  const float t1 = z1 - z2 * f(2, 1);
+  const Eigen::RowVector3f t(z0 - t1 * f(1, 0) - z2 * f(2, 0), t1, z2);
+  const Eigen::RowVector3f inv0 = t * lu.permutationP();
+  const auto p = inv0(0) * w + inv0(1) * wx + inv0(2) * wy;
+  const Map<const ArrayXf> vre(rows.vre.data(), k), vim(rows.vim.data(), k);
+  return {(p * vre).sum(), (p * vim).sum()};
 }
 
 void weight_image(const cfloat* b, const cfloat* s, float* weight, std::size_t n) {

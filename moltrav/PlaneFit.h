@@ -21,17 +21,21 @@ struct FitWindow {
   std::vector<float> gauss;  // weight of position (x + half_x) * (2 half_y + 1) + (y + half_y)
 };
 
-// Rows of one weighted fit: design row (1, x, y), weight w, value v.
+// Rows of one weighted fit: design row (1, x, y), weight w, value v = vre + i vim;
+// wx = w x and wy = w y are the second and third rows of the weighted design.
 struct FitRows {
-  std::vector<float> x, y, w;
-  std::vector<cfloat> v;
+  std::vector<float> x, y, w, wx, wy, vre, vim;
   std::size_t k = 0;
-  explicit FitRows(std::size_t capacity) : x(capacity), y(capacity), w(capacity), v(capacity) {}
+  explicit FitRows(std::size_t capacity)
+      : x(capacity), y(capacity), w(capacity), wx(capacity), wy(capacity), vre(capacity), vim(capacity) {}
   void push(float xm, float ym, float wm, cfloat vm) {
     x[k] = xm;
     y[k] = ym;
     w[k] = wm;
-    v[k] = vm;
+    wx[k] = wm * xm;
+    wy[k] = wm * ym;
+    vre[k] = vm.real();
+    vim[k] = vm.imag();
     ++k;
   }
 };

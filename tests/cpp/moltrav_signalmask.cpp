@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "SignalMask.h"
@@ -124,6 +125,58 @@ TEST(Shift, FixedPointsAndDegenerateSizes) {
   EXPECT_EQ(shift(row.data(), 1, 5), 2);
   EXPECT_EQ(row, (std::vector<int32_t>{0, 1, 1, 1, 0}));
   EXPECT_EQ(shift(nullptr, 0, 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Brute force: classify every value for every bin count, as the rule reads.
+int brute_force_bin_count(const std::vector<float>& v, float min, float range) {
+  float best = 2147483648.0f;
+  int best_j = 0;
+  for (int j = 5; j <= 100; ++j) {
+    const float w = range / float(j), e1 = min + w, e2 = (w + w) + min;
+    std::size_t low = 0, gap = 0, rest = 0;
+    for (float m : v) {
+      if (min <= m && m < e1) {
+        ++low;
+      } else if (e1 <= m && m < e2) {
+        ++gap;
+      } else {
+        ++rest;
+      }
+    }
+    const float ratio = float(gap + 1) / float(low) / float(rest);
+    if (ratio < best) {
+      best = ratio;
+      best_j = j;
+    }
+  }
+  return best_j;
+}
+
+TEST(GlobalCutoff, BinCountMatchesBruteForce) {
+  std::mt19937 gen(3);
+  std::uniform_real_distribution<float> u(0.0f, 1.0f);
+  for (int trial = 0; trial < 60; ++trial) {
+    std::vector<float> v;
+    const int n = 20 + trial * 37;
+    for (int k = 0; k < n; ++k) {
+      const float x = u(gen);
+      // Background near 0, a signal level, values on bin edges and not-a-numbers.
+      v.push_back(x < 0.6f ? 0.05f * u(gen) : x < 0.95f ? 2.0f + u(gen) : x < 0.98f ? float(k % 7) * 0.125f : NAN);
+    }
+    float min = 2147483648.0f, max = 0.0f;
+    for (float m : v) {
+      if (m > max) max = m;
+      if (m < min) min = m;
+    }
+    EXPECT_EQ(cutoff_bin_count(v.data(), v.size(), min, max - min), brute_force_bin_count(v, min, max - min)) << trial;
+  }
+  // Degenerate ranges take the direct count.
+  const std::vector<float> w = {1.0f, 2.0f, NAN};
+  for (float range : {-1.0f, INFINITY, NAN}) EXPECT_EQ(cutoff_bin_count(w.data(), 3, 1.0f, range), brute_force_bin_count(w, 1.0f, range));
 }
 
 }  // namespace
