@@ -222,3 +222,61 @@
 %! load (f, "S1");
 %! delete (f);
 %! assert (S1, moltrav (Ct, Bt));
+
+%!test
+%! ## Mask hole filling (test-only probe of the helper that calls radon and
+%! ## iradon back) against the same steps written here with the image package.
+%! pkg load image
+%! [r, c] = ndgrid (1:40, 1:40);
+%! ring = int32 ((r - 20).^2 + (c - 21).^2 <= 144 & (r - 20).^2 + (c - 21).^2 > 16);
+%! [r, c] = ndgrid (1:100, 1:60);
+%! blob = int32 (abs (r - 50) < 30 & abs (c - 28) < 20 & ! (abs (r - 45) < 4 & abs (c - 30) < 3));
+%! bar = zeros (30, 30, "int32"); bar(10:20, 15) = 1;
+%! for m = {ring, blob, bar}
+%!   for dil = [0 2]
+%!     mask = m{1};
+%!     [nr, nc] = size (mask);
+%!     R = radon (double (mask), 0:179);
+%!     for k = 1:columns (R)
+%!       nz = find (R(:, k) != 0);
+%!       if (numel (nz) > 0 && nz(1) != nz(end))
+%!         i = (0:rows (R) - 1)';
+%!         f = nz(1) - 1; l = nz(end) - 1;
+%!         R(:, k) = (i >= f & i <= l) .* sin ((i - f) * (pi / (l - f)));
+%!       endif
+%!     endfor
+%!     S = max (nr, nc);
+%!     I = iradon (R, 0:179, "linear", "Ram-Lak", 1, S);
+%!     F = single (abs (I(end - nr + 1:end, end - nc + 1:end)));
+%!     peak = max (F(:)); t = single (0.9); count = nnz (mask == 1);
+%!     for attempt = 1:9
+%!       cand = F >= t * peak;
+%!       if (nnz (double (mask) - cand == 1) < 0.05 * count) break; endif
+%!       t = single (double (t) - 0.1);
+%!     endfor
+%!     want = mask | cand;
+%!     for k = 1:dil
+%!       want = imdilate (want, ones (3));
+%!     endfor
+%!     pars = [1 1 4 2 1 1 4 2 5 1 1 dil];
+%!     got = moltrav_probe ("process_mask", mask, pars);
+%!     assert (got, int32 (want));
+%!     assert (all (got(mask == 1) == 1));
+%!   endfor
+%! endfor
+%! ## An empty mask: every candidate is all ones, so the mask fills up.
+%! assert (moltrav_probe ("process_mask", zeros (12, 9, "int32"), [1 1 4 2 1 1 4 2 5 1 1 -3]), ones (12, 9, "int32"));
+
+%!test
+%! ## The plug-in directory comes from mfilename, which Octave answers for the
+%! ## calling M-file, not for the MEX file: a function file gets its own folder,
+%! ## a test block or the command line (no file) gets "".
+%! d = tempname (); mkdir (d);
+%! fid = fopen (fullfile (d, "moltrav_dir_caller.m"), "w");
+%! fprintf (fid, "function p = moltrav_dir_caller ()\n  p = moltrav_probe ('get_mex_dir');\nendfunction\n");
+%! fclose (fid);
+%! addpath (d);
+%! p = moltrav_dir_caller ();
+%! rmpath (d); confirm_recursive_rmdir (false, "local"); rmdir (d, "s");
+%! assert (p, [d filesep]);
+%! assert (moltrav_probe ("get_mex_dir"), "");
