@@ -226,12 +226,15 @@
 %!test
 %! ## Mask hole filling (test-only probe of the helper that calls radon and
 %! ## iradon back) against the same steps written here with the image package.
+%! ## The probe runs in a child process: two MEX files in one sanitized Octave
+%! ## process collide on the host's shared marker symbol.
 %! pkg load image
 %! [r, c] = ndgrid (1:40, 1:40);
 %! ring = int32 ((r - 20).^2 + (c - 21).^2 <= 144 & (r - 20).^2 + (c - 21).^2 > 16);
 %! [r, c] = ndgrid (1:100, 1:60);
 %! blob = int32 (abs (r - 50) < 30 & abs (c - 28) < 20 & ! (abs (r - 45) < 4 & abs (c - 30) < 3));
 %! bar = zeros (30, 30, "int32"); bar(10:20, 15) = 1;
+%! masks = {}; pars = {}; want = {};
 %! for m = {ring, blob, bar}
 %!   for dil = [0 2]
 %!     mask = m{1};
@@ -254,29 +257,42 @@
 %!       if (nnz (double (mask) - cand == 1) < 0.05 * count) break; endif
 %!       t = single (double (t) - 0.1);
 %!     endfor
-%!     want = mask | cand;
+%!     w = mask | cand;
 %!     for k = 1:dil
-%!       want = imdilate (want, ones (3));
+%!       w = imdilate (w, ones (3));
 %!     endfor
-%!     pars = [1 1 4 2 1 1 4 2 5 1 1 dil];
-%!     got = moltrav_probe ("process_mask", mask, pars);
-%!     assert (got, int32 (want));
-%!     assert (all (got(mask == 1) == 1));
+%!     masks{end+1} = mask; pars{end+1} = [1 1 4 2 1 1 4 2 5 1 1 dil]; want{end+1} = int32 (w);
 %!   endfor
 %! endfor
 %! ## An empty mask: every candidate is all ones, so the mask fills up.
-%! assert (moltrav_probe ("process_mask", zeros (12, 9, "int32"), [1 1 4 2 1 1 4 2 5 1 1 -3]), ones (12, 9, "int32"));
+%! masks{end+1} = zeros (12, 9, "int32"); pars{end+1} = [1 1 4 2 1 1 4 2 5 1 1 -3];
+%! want{end+1} = ones (12, 9, "int32");
+%! f = [tempname() ".mat"];
+%! save ("-binary", f, "masks", "pars");
+%! probedir = fileparts (file_in_loadpath ("moltrav_probe.mex"));
+%! code = sprintf (["pkg load image; load ('%s'); got = cellfun (@(m, p) moltrav_probe ('process_mask', m, p), ", ...
+%!                  "masks, pars, 'UniformOutput', false); save ('-binary', '%s', 'got');"], f, f);
+%! system (sprintf ("octave-cli --norc --no-window-system --path %s --eval \"%s\" 2>&1", probedir, code));
+%! load (f, "got");
+%! delete (f);
+%! for k = 1:numel (want)
+%!   assert (got{k}, want{k});
+%!   assert (all (got{k}(masks{k} == 1) == 1));
+%! endfor
 
 %!test
 %! ## The plug-in directory comes from mfilename, which Octave answers for the
 %! ## calling M-file, not for the MEX file: a function file gets its own folder,
-%! ## a test block or the command line (no file) gets "".
+%! ## the command line (no file) gets "". Run in a child process, as above.
 %! d = tempname (); mkdir (d);
 %! fid = fopen (fullfile (d, "moltrav_dir_caller.m"), "w");
 %! fprintf (fid, "function p = moltrav_dir_caller ()\n  p = moltrav_probe ('get_mex_dir');\nendfunction\n");
 %! fclose (fid);
-%! addpath (d);
-%! p = moltrav_dir_caller ();
-%! rmpath (d); confirm_recursive_rmdir (false, "local"); rmdir (d, "s");
+%! f = fullfile (d, "out.mat");
+%! probedir = fileparts (file_in_loadpath ("moltrav_probe.mex"));
+%! code = sprintf ("p = moltrav_dir_caller (); q = moltrav_probe ('get_mex_dir'); save ('-binary', '%s', 'p', 'q');", f);
+%! system (sprintf ("octave-cli --norc --no-window-system --path %s --path %s --eval \"%s\" 2>&1", probedir, d, code));
+%! load (f, "p", "q");
+%! confirm_recursive_rmdir (false, "local"); rmdir (d, "s");
 %! assert (p, [d filesep]);
-%! assert (moltrav_probe ("get_mex_dir"), "");
+%! assert (q, "");
