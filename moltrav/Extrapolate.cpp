@@ -70,7 +70,6 @@ void extrapolate_sensitivity(cfloat* S, cfloat* B, int32_t* support, std::size_t
   std::vector<int32_t> old(n);
   std::vector<float> weight(n);
   FitRows fit(win.gauss.size());
-  const int64_t span_y = 2 * win.half_y + 1;
 
   int32_t changed = 1;
   for (int32_t passes = 0; changed != 0 && passes < pars[max_rings]; ++passes) {
@@ -93,21 +92,8 @@ void extrapolate_sensitivity(cfloat* S, cfloat* B, int32_t* support, std::size_t
     // Estimates read only pixels of old, so writing S in place is order-free.
     for (std::size_t g = 0; g < n; ++g) {
       if (support[g] == old[g]) continue;
-      const int64_t r = static_cast<int64_t>(g % rows);
-      const int64_t c = static_cast<int64_t>(g / rows);
-      const int64_t x0 = std::max(-win.half_x, -c);
-      const int64_t x1 = std::min(win.half_x, static_cast<int64_t>(cols) - 1 - c);
-      const int64_t y0 = std::max(-win.half_y, -r);
-      const int64_t y1 = std::min(win.half_y, static_cast<int64_t>(rows) - 1 - r);
-      fit.k = 0;
-      for (int64_t x = x0; x <= x1; ++x) {
-        const std::size_t col = static_cast<std::size_t>(c + x) * rows;
-        const float* gx = win.gauss.data() + (x + win.half_x) * span_y + win.half_y;
-        for (int64_t y = y0; y <= y1; ++y) {
-          const std::size_t h = col + static_cast<std::size_t>(r + y);
-          if (old[h] != 0) fit.push(static_cast<float>(x), static_cast<float>(y), gx[y] * weight[h], S[h]);
-        }
-      }
+      gather_window(win, static_cast<int64_t>(g % rows), static_cast<int64_t>(g / rows), rows, cols, old.data(),
+                    weight.data(), S, fit);
       if (fit.k == 0) continue;
       switch (method) {
         case kExtrapFit:

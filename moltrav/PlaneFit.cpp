@@ -53,6 +53,24 @@ void weight_image(const cfloat* b, const cfloat* s, float* weight, std::size_t n
   }
 }
 
+void gather_window(const FitWindow& win, int64_t r, int64_t c, std::size_t rows, std::size_t cols,
+                   const int32_t* in, const float* weight, const cfloat* S, FitRows& fit) {
+  const int64_t span_y = 2 * win.half_y + 1;
+  const int64_t x0 = std::max(-win.half_x, -c);
+  const int64_t x1 = std::min(win.half_x, static_cast<int64_t>(cols) - 1 - c);
+  const int64_t y0 = std::max(-win.half_y, -r);
+  const int64_t y1 = std::min(win.half_y, static_cast<int64_t>(rows) - 1 - r);
+  fit.k = 0;
+  for (int64_t x = x0; x <= x1; ++x) {
+    const std::size_t col = static_cast<std::size_t>(c + x) * rows;
+    const float* gx = win.gauss.data() + (x + win.half_x) * span_y + win.half_y;
+    for (int64_t y = y0; y <= y1; ++y) {
+      const std::size_t h = col + static_cast<std::size_t>(r + y);
+      if (in[h] > 0) fit.push(static_cast<float>(x), static_cast<float>(y), gx[y] * weight[h], S[h]);
+    }
+  }
+}
+
 void fit_sensitivity(const cfloat* S, const cfloat* B, cfloat* R, int32_t* support, std::size_t rows,
                      std::size_t cols, const moltrav_pars& pars) {
   const FitWindow win(pars[fit_half_width], pars[fit_sigma], rows, cols);
@@ -62,24 +80,10 @@ void fit_sensitivity(const cfloat* S, const cfloat* B, cfloat* R, int32_t* suppo
   for (std::size_t g = 0; g < n; ++g) support[g] = S[g] != cfloat(0.0f, 0.0f) ? 1 : 0;
 
   FitRows fit(win.gauss.size());
-  const int64_t span_y = 2 * win.half_y + 1;
   for (std::size_t g = 0; g < n; ++g) {
     if (support[g] == 0) continue;
-    const int64_t r = static_cast<int64_t>(g % rows);
-    const int64_t c = static_cast<int64_t>(g / rows);
-    const int64_t x0 = std::max(-win.half_x, -c);
-    const int64_t x1 = std::min(win.half_x, static_cast<int64_t>(cols) - 1 - c);
-    const int64_t y0 = std::max(-win.half_y, -r);
-    const int64_t y1 = std::min(win.half_y, static_cast<int64_t>(rows) - 1 - r);
-    fit.k = 0;
-    for (int64_t x = x0; x <= x1; ++x) {
-      const std::size_t col = static_cast<std::size_t>(c + x) * rows;
-      const float* gx = win.gauss.data() + (x + win.half_x) * span_y + win.half_y;
-      for (int64_t y = y0; y <= y1; ++y) {
-        const std::size_t h = col + static_cast<std::size_t>(r + y);
-        if (support[h] > 0) fit.push(static_cast<float>(x), static_cast<float>(y), gx[y] * weight[h], S[h]);
-      }
-    }
+    gather_window(win, static_cast<int64_t>(g % rows), static_cast<int64_t>(g / rows), rows, cols, support,
+                  weight.data(), S, fit);
     R[g] = weighted_plane_fit(fit);
   }
 }

@@ -40,6 +40,12 @@ struct FitRows {
   }
 };
 
+// Gathers into fit, in position order, the window pixels around (r, c) that
+// lie inside the image and have in > 0: design row (1, x, y), weight
+// Gaussian x weight image, value S.
+void gather_window(const FitWindow& win, int64_t r, int64_t c, std::size_t rows, std::size_t cols,
+                   const int32_t* in, const float* weight, const cfloat* S, FitRows& fit);
+
 // Value at offset (0, 0) of the plane c0 + c1 x + c2 y fitted by weighted least
 // squares to the rows; 0 when the normal matrix has determinant exactly 0.
 cfloat weighted_plane_fit(const FitRows& rows);
