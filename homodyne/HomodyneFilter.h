@@ -2,6 +2,7 @@
 // crop pair, the crop of the symmetric centre and the in-place weighting.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cmath>
@@ -43,11 +44,20 @@ void crop_volumes(In re, In im, const std::array<int64_t, 3>& n, int64_t volumes
                   Out ore, Out oim) {
   const int64_t vol_in = n[0] * n[1] * n[2];
   const int64_t vol_out = osize[0] * osize[1] * osize[2];
+  // Both parts of interleaved arrays: rows copy as blocks of (re, im) pairs.
+  bool pairs = false;
+  if constexpr (In::kStride == 2 && Out::kStride == 2) {
+    pairs = im && oim && im.p == re.p + 1 && oim.p == ore.p + 1;
+  }
   for (int64_t v = 0; v < volumes; ++v) {
     for (int64_t k = 0; k < osize[2]; ++k) {
       for (int64_t j = 0; j < osize[1]; ++j) {
         const int64_t src = v * vol_in + first[0] + n[0] * ((first[1] + j) + n[1] * (first[2] + k));
         const int64_t dst = v * vol_out + osize[0] * (j + osize[1] * k);
+        if (pairs) {
+          std::copy(re.p + 2 * src, re.p + 2 * (src + osize[0]), ore.p + 2 * dst);
+          continue;
+        }
         for (int64_t i = 0; i < osize[0]; ++i) ore[dst + i] = re[src + i];
         if (im && oim) {
           for (int64_t i = 0; i < osize[0]; ++i) oim[dst + i] = im[src + i];
