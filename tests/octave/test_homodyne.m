@@ -32,7 +32,7 @@
 %!   assert (lastwarn (), "");
 %! endfor
 
-%!error <value on right hand side|undefined|not defined|assigned> y = homodyne ("multiply", single ([1 2]), single ([1 1]))
+%!error <undefined> y = homodyne ("multiply", single ([1 2]), single ([1 1]))
 
 ## ---------------------------------------------------------------- filter
 
