@@ -15,6 +15,7 @@
 #include <omp.h>
 
 #include "Interp3.h"
+#include "Pairs.h"
 #include "Strided.h"
 #include "VectorManipulation.h"
 
@@ -36,10 +37,22 @@ inline int64_t volume_count(const std::vector<uint32_t>& d) {
 
 // The per-element correction over one volume of count elements: lre/lim are
 // the low-resolution values (lim absent for a real image), re/im the data's
-// (im absent for real data). One branch-free loop per case, so each vectorises.
+// (im absent for real data). One branch-free loop per case, so each vectorises;
+// interleaved parts go through their pair base (Pairs.h).
 template <class DataView, class LowView>
 void correct_volume(DataView re, DataView im, LowView lre, LowView lim, int64_t count) {
-  if (lim && im) {
+  float* const d = pair_base(re, im);
+  const float* const l = pair_base(lre, lim);
+  if (d && l) {
+    for (int64_t e = 0; e < count; ++e) {
+      const float lr = l[2 * e], li = l[2 * e + 1];
+      const float m = std::sqrt(lr * lr + li * li);
+      const float c = lr / m;
+      const float s = -li / m;
+      d[2 * e] = c * d[2 * e] - s * d[2 * e + 1];
+      d[2 * e + 1] = 0.0f;
+    }
+  } else if (lim && im) {
     for (int64_t e = 0; e < count; ++e) {
       const float lr = lre[e], li = lim[e];
       const float m = std::sqrt(lr * lr + li * li);
@@ -54,9 +67,15 @@ void correct_volume(DataView re, DataView im, LowView lre, LowView lim, int64_t 
       const float m = std::sqrt(lr * lr + li * li);
       re[e] = (lr / m) * re[e];
     }
-  } else {
+  } else if (d) {
     // A real image has no phase part: the data's imaginary part is dropped
     // without entering the result.
+    for (int64_t e = 0; e < count; ++e) {
+      const float lr = lre[e];
+      d[2 * e] = (lr / std::sqrt(lr * lr)) * d[2 * e];
+      d[2 * e + 1] = 0.0f;
+    }
+  } else {
     for (int64_t e = 0; e < count; ++e) {
       const float lr = lre[e];
       re[e] = (lr / std::sqrt(lr * lr)) * re[e];

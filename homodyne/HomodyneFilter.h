@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "Pairs.h"
+
 // Results of calculate_filter and homodyne_axis_filter.
 constexpr int32_t kFilterAccepted = 1;
 constexpr int32_t kFilterRejected = 0;
@@ -45,17 +47,15 @@ void crop_volumes(In re, In im, const std::array<int64_t, 3>& n, int64_t volumes
   const int64_t vol_in = n[0] * n[1] * n[2];
   const int64_t vol_out = osize[0] * osize[1] * osize[2];
   // Both parts of interleaved arrays: rows copy as blocks of (re, im) pairs.
-  bool pairs = false;
-  if constexpr (In::kStride == 2 && Out::kStride == 2) {
-    pairs = im && oim && im.p == re.p + 1 && oim.p == ore.p + 1;
-  }
+  const float* const pairs = pair_base(re, im);
+  float* const out_pairs = pair_base(ore, oim);
   for (int64_t v = 0; v < volumes; ++v) {
     for (int64_t k = 0; k < osize[2]; ++k) {
       for (int64_t j = 0; j < osize[1]; ++j) {
         const int64_t src = v * vol_in + first[0] + n[0] * ((first[1] + j) + n[1] * (first[2] + k));
         const int64_t dst = v * vol_out + osize[0] * (j + osize[1] * k);
-        if (pairs) {
-          std::copy(re.p + 2 * src, re.p + 2 * (src + osize[0]), ore.p + 2 * dst);
+        if (pairs && out_pairs) {
+          std::copy(pairs + 2 * src, pairs + 2 * (src + osize[0]), out_pairs + 2 * dst);
           continue;
         }
         for (int64_t i = 0; i < osize[0]; ++i) ore[dst + i] = re[src + i];
@@ -75,6 +75,7 @@ void weight_volumes_by(View re, View im, const std::array<int64_t, 3>& n, int64_
                        const std::vector<float>& wx, const std::vector<float>& wy,
                        const std::vector<float>& wz, Power power) {
   const int64_t vol = n[0] * n[1] * n[2];
+  float* const pairs = pair_base(re, im);
 #pragma omp parallel for schedule(static)
   for (int64_t v = 0; v < volumes; ++v) {
     for (int64_t k = 0; k < n[2]; ++k) {
@@ -82,7 +83,14 @@ void weight_volumes_by(View re, View im, const std::array<int64_t, 3>& n, int64_
         const int64_t row = v * vol + n[0] * (j + n[1] * k);
         const float wyj = wy[j];
         const float wzk = wz[k];
-        if (im) {
+        if (pairs) {
+          float* const p = pairs + 2 * row;
+          for (int64_t i = 0; i < n[0]; ++i) {
+            const float f = power((wx[i] * wyj) * wzk);
+            p[2 * i] *= f;
+            p[2 * i + 1] *= f;
+          }
+        } else if (im) {
           for (int64_t i = 0; i < n[0]; ++i) {
             const float f = power((wx[i] * wyj) * wzk);
             re[row + i] *= f;

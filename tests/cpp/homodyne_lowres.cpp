@@ -58,8 +58,17 @@ TEST(LowResPhase, EqualSizesRemoveThePhase) {
   const Dims d = dims13({6, 5, 4, 3});
   std::vector<Cf> data = random_complex(360, 1), low = random_complex(360, 2);
   const std::vector<Cf> before = data;
+  // The same call on split copies of the parts.
+  std::vector<float> re(360), im(360), lre(360), lim(360);
+  for (std::size_t e = 0; e < 360; ++e) {
+    re[e] = data[e].real(), im[e] = data[e].imag(), lre[e] = low[e].real(), lim[e] = low[e].imag();
+  }
+  AddLowResPhase(Strided<float>{re.data()}, Strided<float>{im.data()}, d, Strided<float>{lre.data()},
+                 Strided<float>{lim.data()}, d);
   AddLowResPhase(real_part(fl(data)), imag_part(fl(data)), d, real_part(fl(low)), imag_part(fl(low)), d);
   for (std::size_t e = 0; e < data.size(); ++e) {
+    ASSERT_EQ(re[e], data[e].real());
+    ASSERT_EQ(im[e], 0.0f);
     const std::complex<double> x(before[e].real(), before[e].imag()), l(low[e].real(), low[e].imag());
     const double want = (x * std::conj(l)).real() / std::abs(l);
     EXPECT_NEAR(data[e].real(), want, 1e-5 * (1 + std::fabs(want))) << e;
