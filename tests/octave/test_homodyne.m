@@ -245,6 +245,9 @@
 %! assert (imag (x), zeros (5, 4, "single"));
 %! x = single (randn (5, 4));
 %! x0 = fresh (x);
+%! homodyne ("multiply", x, l);
+%! assert (x, sign (l) .* x0);
+%! x = fresh (x0);
 %! l = rnd (5, 4);
 %! homodyne ("multiply", x, l);
 %! assert (x, (real (l) ./ abs (l)) .* x0, 1e-6);
