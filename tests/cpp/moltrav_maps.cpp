@@ -82,6 +82,9 @@ TEST(SensitivityMaps, GlobalCutoffByMode) {
 }
 
 TEST(SensitivityMaps, WorkingMemoryFailureIsAStatus) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer aborts on an impossible allocation instead of throwing";
+#endif
   // The working images of a 2^25 x 2^25 image cannot be had; the input is never read.
   std::vector<float> dummy(2, 1.0f), out(2);
   const ImageStack s{dummy.data(), false};
