@@ -2,10 +2,21 @@
 // specs is a cell array with one {class, iscomplex, dims} cell per output; the
 // outputs are created zero-filled as a plug-in creates them, inputs are only
 // looked at (their data pointers taken), so the time is the host's share.
+// With more specs than requested outputs, the first output is a cell array of
+// them all (the cost of a struct of columns).
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mexutil.h"
+
+namespace {
+const std::pair<const char*, mxClassID> kClasses[] = {
+    {"double", mxDOUBLE_CLASS}, {"single", mxSINGLE_CLASS}, {"uint32", mxUINT32_CLASS},
+    {"int32", mxINT32_CLASS},   {"uint16", mxUINT16_CLASS}, {"int16", mxINT16_CLASS},
+    {"uint8", mxUINT8_CLASS},   {"int8", mxINT8_CLASS},     {"uint64", mxUINT64_CLASS},
+    {"int64", mxINT64_CLASS}};
+}  // namespace
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (nrhs < 1 || !mxIsCell(prhs[0])) mexutil::fail("The first input must be a cell array of output specs.");
@@ -13,7 +24,9 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   for (int i = 1; i < nrhs; ++i) seen = mxGetData(prhs[i]);
   (void)seen;
   const mwSize nout = mxGetNumberOfElements(prhs[0]);
-  for (mwSize k = 0; k < nout && static_cast<int>(k) < (nlhs > 0 ? nlhs : 1); ++k) {
+  const bool packed = static_cast<mwSize>(nlhs > 0 ? nlhs : 1) < nout;
+  mxArray* pack = packed ? mxCreateCellMatrix(1, nout) : nullptr;
+  for (mwSize k = 0; k < nout && (packed || static_cast<int>(k) < (nlhs > 0 ? nlhs : 1)); ++k) {
     const mxArray* spec = mxGetCell(prhs[0], k);
     if (!spec || !mxIsCell(spec) || mxGetNumberOfElements(spec) != 3) mexutil::fail("Each spec is {class, iscomplex, dims}.");
     char cls[16] = {0};
@@ -22,9 +35,17 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     const mxArray* d = mxGetCell(spec, 2);
     std::vector<mwSize> dims(mxGetNumberOfElements(d));
     for (std::size_t j = 0; j < dims.size(); ++j) dims[j] = static_cast<mwSize>(mxGetPr(d)[j]);
+    const std::string c = cls;
     mxClassID id = mxSINGLE_CLASS;
-    if (std::string(cls) == "double") id = mxDOUBLE_CLASS;
-    else if (std::string(cls) == "uint32") id = mxUINT32_CLASS;
-    plhs[k] = mexutil::create_numeric(dims, id, cplx ? mxCOMPLEX : mxREAL);
+    for (const auto& [n, i] : kClasses) {
+      if (c == n) id = i;
+    }
+    mxArray* out = mexutil::create_numeric(dims, id, cplx ? mxCOMPLEX : mxREAL);
+    if (packed) {
+      mxSetCell(pack, k, out);
+    } else {
+      plhs[k] = out;
+    }
   }
+  if (packed) plhs[0] = pack;
 }
