@@ -16,38 +16,69 @@
 
 namespace gridding_detail {
 
-// The kernel values of the grid points of one axis within reach of a sample at
-// position k, clipped to the axis (no wrap-around).
-struct AxisTaps {
-  int64_t first = 0;  // storage index of the first tap
-  std::vector<double> weight;
+// Samples are taken in blocks: the kernel weights of a block are worked out
+// once and then spread into each column in turn, so one column's part of the
+// grid stays in cache while it is written. Every output element still receives
+// its contributions in sample order.
+constexpr std::size_t kBlockSamples = 8192;
+constexpr std::size_t kBlockWeights = 1 << 17;
+
+// The reach of one sample: per axis the storage index of its first tap, the
+// tap count and where its kernel values start in the block's weights.
+struct SampleTaps {
+  int64_t sample;
+  int64_t first[3];
+  std::size_t count[3];
+  std::size_t offset[3];
 };
 
-// False when no grid point of the axis is within reach. Bounds are clipped
-// while still floating point: NaN and infinite positions fail the final
-// comparison and never reach an integer conversion.
+// Appends to weights the kernel values of the grid points of one axis within
+// reach of a sample at position k, clipped to the axis (no wrap-around); false
+// when there are none. Bounds are clipped while still floating point: NaN and
+// infinite positions fail the final comparison and never reach an integer
+// conversion.
 inline bool axis_taps(double k, double half, double os, double width, uint32_t size, int64_t h,
-                      const double* kb, AxisTaps& taps) {
+                      const double* kb, int64_t& first, std::vector<double>& weights) {
   double lo = std::ceil((k - half) * os);
   double hi = std::floor((k + half) * os);
-  const double first = static_cast<double>(-h);
-  const double last = static_cast<double>(size) - static_cast<double>(h) - 1.0;
-  if (lo < first) lo = first;
-  if (hi > last) hi = last;
+  const double lowest = static_cast<double>(-h);
+  const double highest = static_cast<double>(size) - static_cast<double>(h) - 1.0;
+  if (lo < lowest) lo = lowest;
+  if (hi > highest) hi = highest;
   if (!(lo <= hi)) return false;
   const int64_t g_lo = static_cast<int64_t>(lo);
-  const int64_t g_hi = static_cast<int64_t>(hi);
-  taps.first = g_lo + h;
-  taps.weight.resize(static_cast<std::size_t>(g_hi - g_lo + 1));
+  const std::size_t count = static_cast<std::size_t>(static_cast<int64_t>(hi) - g_lo + 1);
+  first = g_lo + h;
+  const std::size_t start = weights.size();
+  weights.resize(start + count);
+  double* out = weights.data() + start;
   constexpr double kLastEntry = kKernelTableSize - 1;
-  for (int64_t g = g_lo; g <= g_hi; ++g) {
+  // Table positions first, in a loop free of look-ups so that it vectorises.
+  for (std::size_t t = 0; t < count; ++t) {
     // Truncation toward the kernel centre; a tap a rounding error past the
     // half width still reads the last entry.
-    const double u = std::fabs(static_cast<double>(g) / os - k) / width * 2.0 * kLastEntry;
-    const int j = u < kLastEntry ? static_cast<int>(u) : kKernelTableSize - 1;
-    taps.weight[static_cast<std::size_t>(g - g_lo)] = kb[j];
+    const double g = static_cast<double>(g_lo + static_cast<int64_t>(t));
+    const double u = std::fabs(g / os - k) / width * 2.0 * kLastEntry;
+    out[t] = u < kLastEntry ? u : kLastEntry;
   }
+  for (std::size_t t = 0; t < count; ++t) out[t] = kb[static_cast<int>(out[t])];
   return true;
+}
+
+// Samples ahead whose grid rows are requested from memory while the current one
+// is spread: on a large grid the rows of scattered samples are cache misses.
+constexpr std::size_t kPrefetchAhead = 8;
+
+template <typename OutView>
+void prefetch_rows(const SampleTaps& s, int64_t column, int64_t kx_size, int64_t kxy_size, OutView out) {
+  for (std::size_t z = 0; z < s.count[2]; ++z) {
+    const int64_t plane = column + (s.first[2] + static_cast<int64_t>(z)) * kxy_size;
+    for (std::size_t y = 0; y < s.count[1]; ++y) {
+      const int64_t row = plane + (s.first[1] + static_cast<int64_t>(y)) * kx_size + s.first[0];
+      __builtin_prefetch(&out[row], 1);
+      __builtin_prefetch(&out[row + static_cast<int64_t>(s.count[0]) - 1], 1);
+    }
+  }
 }
 
 template <bool DataComplex, bool WeightComplex, typename KposView, typename DataView, typename WeightView,
@@ -61,43 +92,67 @@ void grid_kspace(const GridSize& grid, const std::vector<double>& kb, double nor
   const double half = static_cast<double>(width * 0.5f);
   const double o = os;
   const double w = width;
-  AxisTaps tx, ty, tz;
   auto nonzero = [&](int64_t e) { return data_re[e] != 0 || (DataComplex && data_im[e] != 0); };
-  for (int64_t i = 0; i < m; ++i) {
-    int64_t t_first = 0;
-    while (t_first < n && !nonzero(i + t_first * m)) ++t_first;
-    if (t_first == n) continue;
-    if (!axis_taps(kpos[i], half, o, w, grid.size[0], grid.half[0], kb.data(), tx) ||
-        !axis_taps(kpos[m + i], half, o, w, grid.size[1], grid.half[1], kb.data(), ty) ||
-        !axis_taps(kpos[2 * m + i], half, o, w, grid.size[2], grid.half[2], kb.data(), tz)) {
-      continue;
+  std::vector<SampleTaps> block;
+  std::vector<double> weights;
+  block.reserve(kBlockSamples);
+  weights.reserve(kBlockWeights);
+  for (int64_t next = 0; next < m;) {
+    block.clear();
+    weights.clear();
+    for (; next < m && block.size() < kBlockSamples && weights.size() < kBlockWeights; ++next) {
+      const int64_t i = next;
+      int64_t t = 0;
+      while (t < n && !nonzero(i + t * m)) ++t;
+      if (t == n) continue;
+      SampleTaps s;
+      s.sample = i;
+      bool reached = true;
+      for (int a = 0; a < 3 && reached; ++a) {
+        s.offset[a] = weights.size();
+        reached = axis_taps(kpos[a * m + i], half, o, w, grid.size[a], grid.half[a], kb.data(), s.first[a], weights);
+        s.count[a] = weights.size() - s.offset[a];
+      }
+      if (reached) {
+        block.push_back(s);
+      } else {
+        weights.resize(s.offset[0]);
+      }
     }
-    const double w_re = weight_re[i];
-    const double w_im = WeightComplex ? static_cast<double>(weight_im[i]) : 0.0;
-    const std::size_t nx = tx.weight.size();
-    for (int64_t t = t_first; t < n; ++t) {
-      const int64_t e = i + t * m;
-      if (!nonzero(e)) continue;
-      const double d_re = data_re[e];
-      const double d_im = DataComplex ? static_cast<double>(data_im[e]) : 0.0;
-      for (std::size_t z = 0; z < tz.weight.size(); ++z) {
-        const double wz = tz.weight[z] * norm;
-        const int64_t plane = t * column_size + (tz.first + static_cast<int64_t>(z)) * kxy_size;
-        for (std::size_t y = 0; y < ty.weight.size(); ++y) {
-          const double wyz = ty.weight[y] * wz;
-          const int64_t row = plane + (ty.first + static_cast<int64_t>(y)) * kx_size + tx.first;
-          OutView o_re = out_re + row;
-          OutView o_im = out_im + row;
-          for (std::size_t x = 0; x < nx; ++x) {
-            const double c = tx.weight[x] * wyz;
-            const double a = w_re * c;
-            if (WeightComplex) {
-              const double b = c * w_im;
-              o_re[x] += static_cast<float>(a * d_re - b * d_im);
-              o_im[x] += static_cast<float>(a * d_im + d_re * b);
-            } else {
-              o_re[x] += static_cast<float>(d_re * a);
-              if (DataComplex) o_im[x] += static_cast<float>(d_im * a);
+    for (int64_t t = 0; t < n; ++t) {
+      for (std::size_t b = 0; b < block.size(); ++b) {
+        if (b + kPrefetchAhead < block.size()) {
+          prefetch_rows(block[b + kPrefetchAhead], t * column_size, kx_size, kxy_size, out_re);
+        }
+        const SampleTaps& s = block[b];
+        const int64_t e = s.sample + t * m;
+        if (!nonzero(e)) continue;
+        const double d_re = data_re[e];
+        const double d_im = DataComplex ? static_cast<double>(data_im[e]) : 0.0;
+        const double w_re = weight_re[s.sample];
+        const double w_im = WeightComplex ? static_cast<double>(weight_im[s.sample]) : 0.0;
+        const double* wx = weights.data() + s.offset[0];
+        const double* wy = weights.data() + s.offset[1];
+        const double* wz = weights.data() + s.offset[2];
+        for (std::size_t z = 0; z < s.count[2]; ++z) {
+          const double wzn = wz[z] * norm;
+          const int64_t plane = t * column_size + (s.first[2] + static_cast<int64_t>(z)) * kxy_size;
+          for (std::size_t y = 0; y < s.count[1]; ++y) {
+            const double wyz = wy[y] * wzn;
+            const int64_t row = plane + (s.first[1] + static_cast<int64_t>(y)) * kx_size + s.first[0];
+            const OutView o_re = out_re + row;
+            const OutView o_im = out_im + row;
+            for (std::size_t x = 0; x < s.count[0]; ++x) {
+              const double c = wx[x] * wyz;
+              const double a = w_re * c;
+              if (WeightComplex) {
+                const double b = c * w_im;
+                o_re[x] += static_cast<float>(a * d_re - b * d_im);
+                o_im[x] += static_cast<float>(a * d_im + d_re * b);
+              } else {
+                o_re[x] += static_cast<float>(d_re * a);
+                if (DataComplex) o_im[x] += static_cast<float>(d_im * a);
+              }
             }
           }
         }
@@ -117,14 +172,18 @@ void grid_kspace(const GridSize& grid, const std::vector<double>& kb, double nor
                  int64_t m, int64_t n, OutView out_re, OutView out_im) {
   assert(kb.size() == static_cast<std::size_t>(kKernelTableSize));
   if (m < 1 || n < 1) return;
-  using namespace gridding_detail;
+  using gridding_detail::grid_kspace;
   if (data_im && weight_im) {
-    grid_kspace<true, true>(grid, kb, norm, os, width, kpos, data_re, data_im, weight_re, weight_im, m, n, out_re, out_im);
+    grid_kspace<true, true>(grid, kb, norm, os, width, kpos, data_re, data_im, weight_re, weight_im, m, n,
+                            out_re, out_im);
   } else if (data_im) {
-    grid_kspace<true, false>(grid, kb, norm, os, width, kpos, data_re, data_im, weight_re, weight_im, m, n, out_re, out_im);
+    grid_kspace<true, false>(grid, kb, norm, os, width, kpos, data_re, data_im, weight_re, weight_im, m, n,
+                             out_re, out_im);
   } else if (weight_im) {
-    grid_kspace<false, true>(grid, kb, norm, os, width, kpos, data_re, data_im, weight_re, weight_im, m, n, out_re, out_im);
+    grid_kspace<false, true>(grid, kb, norm, os, width, kpos, data_re, data_im, weight_re, weight_im, m, n,
+                             out_re, out_im);
   } else {
-    grid_kspace<false, false>(grid, kb, norm, os, width, kpos, data_re, data_im, weight_re, weight_im, m, n, out_re, out_im);
+    grid_kspace<false, false>(grid, kb, norm, os, width, kpos, data_re, data_im, weight_re, weight_im, m, n,
+                              out_re, out_im);
   }
 }
