@@ -67,7 +67,7 @@
 %! assert (gridder (args{:}, false), grid);
 %! assert (gridder (args{:}, sparse (0)), grid);
 %! assert (gridder (args{:}, sparse ([0 1])), grid);
-%! on = {1, NaN, true, single(1), int8(-1), uint64(7), "a", sparse(2), [1 0], 1i + 1, -Inf};
+%! on = {1, NaN, true, single(1), int8(-1), uint64(7), "a", sparse(2), sparse(true), [1 0], 1i + 1, -Inf};
 %! for c = 1:numel (on)
 %!   got = gridder (args{:}, on{c});
 %!   assert (isequal (got, line), sprintf ("case %d", c));
