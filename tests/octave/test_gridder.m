@@ -10,15 +10,20 @@
 
 ## The kernel's I0 against Octave's besseli within the approximations' published
 ## bounds: absolute 1.6e-7 below 3.75, 1.9e-7 on sqrt(x) exp(-x) I0(x) above.
+## The probe runs in an Octave of its own: every MEX file exports the same
+## interleaved-complex marker, which the sanitizer build reports as a clash when
+## two are loaded into one process.
 %!test
-%! x = [linspace(-3.75, 3.75, 3001)(2:end-1), 3.75, linspace(3.75, 80, 3000), -12.5];
-%! got = gridder_probe ("bessi0", x(:));
-%! ref = besseli (0, x(:));
-%! small = abs (x(:)) < 3.75;
-%! assert (got(small), ref(small), 1.6e-7);
-%! scale = sqrt (abs (x(:))) .* exp (-abs (x(:)));
-%! assert (scale(!small) .* got(!small), scale(!small) .* ref(!small), 1.9e-7);
-%! assert (isnan (gridder_probe ("bessi0", NaN)));
+%! check = ["x = [linspace(-3.75, 3.75, 3001)(2:end-1), 3.75, linspace(3.75, 80, 3000), -12.5]';", ...
+%!          "got = gridder_probe ('bessi0', x); ref = besseli (0, x); small = abs (x) < 3.75;", ...
+%!          "scale = sqrt (abs (x)) .* exp (-abs (x));", ...
+%!          "ok = all (abs (got(small) - ref(small)) <= 1.6e-7) && ", ...
+%!          "all (abs (scale(!small) .* (got(!small) - ref(!small))) <= 1.9e-7) && ", ...
+%!          "isnan (gridder_probe ('bessi0', NaN)); exit (!ok);"];
+%! octave = fullfile (OCTAVE_HOME (), "bin", "octave-cli");
+%! status = system (sprintf ('"%s" --norc --no-history --path "%s" --eval "%s"', octave, ...
+%!                           fileparts (file_in_loadpath ("gridder_probe.mex")), check));
+%! assert (status, 0);
 
 ## One sample at the centre of a 4 x 4 x 4 grid: 27 taps, products of the axis
 ## weights divided by S^3, adding up to 1; nothing elsewhere, nothing imaginary.
