@@ -135,8 +135,12 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 
   const float beta = kb_shape_parameter(os, width);
   if (std::isnan(beta)) fail("InputKernelWidth is too small for a kernel shape.");
-  const std::vector<double> kb = calckbkernel(width, beta, kKernelTableSize);
-  const double norm = kb_normalisation(grid.size, grid.half, os, width, beta);
+  std::vector<double> kb;
+  double norm = 0;
+  mexutil::run_guarded([&] {
+    kb = calckbkernel(width, beta, kKernelTableSize);
+    norm = kb_normalisation(grid.size, grid.half, os, width, beta);
+  });
   // Past this the peak cubed or the sums overflow and the taps would be 0 * inf.
   if (!std::isfinite(kb[0] * kb[0] * kb[0]) || !(norm >= std::numeric_limits<double>::min())) {
     fail("InputKernelWidth is too large for InputOverSampling.");
