@@ -1,0 +1,174 @@
+// K = gridder(InputKpos, InputData, InputDataWeight, InputKspaceSize,
+//             InputOverSampling, InputKernelWidth [, OneDimensional])
+// Kaiser-Bessel gridding of weighted k-space samples onto the oversampled grid,
+// or, with the seventh input on, linear resampling of each data column along kx.
+// The output is complex single of size [Kx, Ky, Kz, N].
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "GridSize.h"
+#include "Gridding.h"
+#include "Gridding1D.h"
+#include "KaiserBessel.h"
+#include "Strided.h"
+#include "mexutil.h"
+
+namespace {
+
+using mexutil::fail;
+
+// Output elements accepted: an index guard far beyond memory, so no size product overflows.
+constexpr double kMaxOutputElements = 68719476736.0;  // 2^36
+
+bool more_than_2d(const mxArray* a) { return mxGetNumberOfDimensions(a) > 2; }
+
+bool real_single(const mxArray* a, std::size_t count) {
+  return mxGetNumberOfElements(a) == count && mexutil::is_class(a, "single") && !mxIsComplex(a);
+}
+
+bool readable_flag(const mxArray* a) { return mxIsNumeric(a) || mxIsLogical(a) || mxIsChar(a); }
+
+// The first element of a numeric, logical or char array as a double (real part
+// when complex); an array without elements reads 0.
+double first_value(const mxArray* a) {
+  if (mxGetNumberOfElements(a) == 0) return 0;
+  if (mxIsSparse(a)) {
+    // Element (1,1) is stored only when column 1 has an entry in row 1.
+    const mwIndex* jc = mxGetJc(a);
+    const mwIndex* ir = mxGetIr(a);
+    if (jc[1] == 0 || ir[0] != 0) return 0;
+    return mxIsLogical(a) ? mexutil::data<mxLogical>(a)[0] : mexutil::data<double>(a)[0];
+  }
+  switch (mxGetClassID(a)) {
+    case mxDOUBLE_CLASS: return mexutil::data<double>(a)[0];
+    case mxSINGLE_CLASS: return mexutil::data<float>(a)[0];
+    case mxINT8_CLASS: return mexutil::data<int8_t>(a)[0];
+    case mxUINT8_CLASS: return mexutil::data<uint8_t>(a)[0];
+    case mxINT16_CLASS: return mexutil::data<int16_t>(a)[0];
+    case mxUINT16_CLASS: return mexutil::data<uint16_t>(a)[0];
+    case mxINT32_CLASS: return mexutil::data<int32_t>(a)[0];
+    case mxUINT32_CLASS: return mexutil::data<uint32_t>(a)[0];
+    case mxINT64_CLASS: return static_cast<double>(mexutil::data<int64_t>(a)[0]);
+    case mxUINT64_CLASS: return static_cast<double>(mexutil::data<uint64_t>(a)[0]);
+    case mxLOGICAL_CLASS: return mexutil::data<mxLogical>(a)[0];
+    case mxCHAR_CLASS: return mexutil::data<mxChar>(a)[0];
+    default: return 0;
+  }
+}
+
+bool finite_positive(float v) { return std::isfinite(v) && v > 0; }
+
+// Views of the real part of a single array (stride 2 when complex) and of its
+// imaginary part (null when real); f receives both.
+template <typename F>
+void with_views(const mxArray* a, F&& f) {
+  float* p = mexutil::data<float>(a);
+  if (mxIsComplex(a)) {
+    f(real_part<const float>(p), imag_part<const float>(p));
+  } else {
+    f(Strided<const float>{p}, Strided<const float>{});
+  }
+}
+
+template <typename F>
+void with_real_view(const mxArray* a, F&& f) {
+  float* p = mexutil::data<float>(a);
+  if (mxIsComplex(a)) {
+    f(real_part<const float>(p));
+  } else {
+    f(Strided<const float>{p});
+  }
+}
+
+}  // namespace
+
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  if (nrhs < 6 || nrhs > 7) fail("Incorrect no. input arguments.");
+  if (nlhs != 1) fail("Incorrect no. output arguments.");
+  const mxArray* in_kpos = prhs[0];
+  const mxArray* in_data = prhs[1];
+  const mxArray* in_weight = prhs[2];
+  const mxArray* in_size = prhs[3];
+  const mxArray* in_os = prhs[4];
+  const mxArray* in_width = prhs[5];
+  if (more_than_2d(in_kpos)) fail("Incorrect no. dimensions for InputKpos.");
+  if (more_than_2d(in_data)) fail("Incorrect no. dimensions for InputData.");
+  if (more_than_2d(in_weight)) fail("Incorrect no. dimensions for InputDataWeight.");
+  if (mxGetM(in_kpos) != mxGetM(in_data)) fail("No. rows do not match for InputKpos and InputData.");
+  if (mxGetM(in_kpos) != mxGetM(in_weight)) fail("No. rows do not match for InputKpos and InputDataWeight.");
+  if (mxGetN(in_kpos) != 3) fail("InputKpos should have 3 column.");
+  if (mxGetN(in_weight) != 1) fail("InputDataWeight should have 1 columns.");
+  if (!real_single(in_size, 3)) fail("InputKspaceSize should be of type single and contain 3 real-valued scalars.");
+  if (!real_single(in_os, 1)) fail("InputOverSampling should be of type single and contain a real-valued scalar.");
+  if (!real_single(in_width, 1)) fail("InputKernelWidth should be of type single and contain a real-valued scalar.");
+  if (!mexutil::is_class(in_data, "single")) fail("The input data must be of type single.");
+  if (!mexutil::is_class(in_kpos, "single")) fail("The kpos array must be of type single.");
+  if (!mexutil::is_class(in_weight, "single")) fail("The weights must be of type single.");
+
+  // Values the fifteen checks let through but that have no meaning or would
+  // index outside the grid.
+  const float* kspace_size = mexutil::data<float>(in_size);
+  for (int a = 0; a < 3; ++a) {
+    if (!(std::isfinite(kspace_size[a]) && kspace_size[a] >= 0)) {
+      fail("InputKspaceSize should contain finite sizes of at least 0.");
+    }
+  }
+  const float os = *mexutil::data<float>(in_os);
+  const float width = *mexutil::data<float>(in_width);
+  if (!finite_positive(os)) fail("InputOverSampling should be finite and above 0.");
+  if (!finite_positive(width)) fail("InputKernelWidth should be finite and above 0.");
+  const bool flag_given = nrhs == 7 && !mexutil::is_empty(prhs[6]);
+  if (flag_given && !readable_flag(prhs[6])) fail("The 1-D mode flag should be numeric, logical or char.");
+  GridSize grid;
+  if (!make_grid_size(kspace_size, os, grid)) fail("InputKspaceSize gives a grid too large for memory.");
+  const int64_t m = static_cast<int64_t>(mxGetM(in_kpos));
+  const int64_t n = static_cast<int64_t>(mxGetN(in_data));
+  const double grid_elements = static_cast<double>(grid.size[0]) * grid.size[1] * grid.size[2];
+  if (grid_elements * static_cast<double>(n) > kMaxOutputElements) fail("The output would be too large for memory.");
+
+  // 1-D mode flag: a NaN first element counts as on.
+  const bool one_d = flag_given && first_value(prhs[6]) != 0;
+  constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
+  if (one_d && (m > kInt32Max || n > kInt32Max)) fail("InputData is too large for the 1-D mode.");
+
+  const float beta = kb_shape_parameter(os, width);
+  if (std::isnan(beta)) fail("InputKernelWidth is too small for a kernel shape.");
+  std::vector<double> kb;
+  double norm = 0;
+  mexutil::run_guarded([&] {
+    kb = calckbkernel(width, beta, kKernelTableSize);
+    norm = kb_normalisation(grid.size, grid.half, os, width, beta);
+  });
+  // Past this the peak cubed or the sums overflow and the taps would be 0 * inf.
+  if (!std::isfinite(kb[0] * kb[0] * kb[0]) || !(norm >= std::numeric_limits<double>::min())) {
+    fail("InputKernelWidth is too large for InputOverSampling.");
+  }
+
+  const std::vector<mwSize> dims2 = {static_cast<mwSize>(grid_elements), static_cast<mwSize>(n)};
+  plhs[0] = mexutil::create_numeric(dims2, mxSINGLE_CLASS, mxCOMPLEX);
+  const mwSize dims4[4] = {grid.size[0], grid.size[1], grid.size[2], static_cast<mwSize>(n)};
+  if (mxSetDimensions(plhs[0], dims4, 4) != 0) {
+    mxDestroyArray(plhs[0]);
+    plhs[0] = nullptr;
+    fail("Failed to set the size of output");
+  }
+  float* out = mexutil::data<float>(plhs[0]);
+  const Strided<float, 2> out_re = real_part(out);
+  const Strided<float, 2> out_im = imag_part(out);
+
+  mexutil::run_guarded([&] {
+    with_real_view(in_kpos, [&](auto kpos) {
+      with_views(in_data, [&](auto data_re, auto data_im) {
+        if (one_d) {
+          grid_1d(grid, os, kpos, data_re, data_im, m, n, out_re, out_im);
+          return;
+        }
+        with_views(in_weight, [&](auto weight_re, auto weight_im) {
+          grid_kspace(grid, kb, norm, os, width, kpos, data_re, data_im, weight_re, weight_im, m, n, out_re, out_im);
+        });
+      });
+    });
+  });
+}

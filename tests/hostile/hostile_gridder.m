@@ -1,0 +1,149 @@
+## gridder against malformed, huge, NaN and wrong-class inputs: each call gives
+## a clear error or a valid result.
+
+## Sizes that are negative or not finite, oversampling factors and kernel widths
+## that are not finite and positive: refused before anything is made.
+%!test
+%! base = {single([0 0 0]), single(1), single(1), single([8 8 8]), single(2), single(2.5)};
+%! bad = {4, single([-1 8 8]), "InputKspaceSize should contain finite sizes of at least 0";
+%!        4, single([8 NaN 8]), "InputKspaceSize should contain finite sizes of at least 0";
+%!        4, single([8 8 Inf]), "InputKspaceSize should contain finite sizes of at least 0";
+%!        4, single([8 -0.5 8]), "InputKspaceSize should contain finite sizes of at least 0";
+%!        4, single([-Inf 8 8]), "InputKspaceSize should contain finite sizes of at least 0";
+%!        5, single(0), "InputOverSampling should be finite and above 0";
+%!        5, single(-2), "InputOverSampling should be finite and above 0";
+%!        5, single(NaN), "InputOverSampling should be finite and above 0";
+%!        5, single(Inf), "InputOverSampling should be finite and above 0";
+%!        6, single(0), "InputKernelWidth should be finite and above 0";
+%!        6, single(-3), "InputKernelWidth should be finite and above 0";
+%!        6, single(NaN), "InputKernelWidth should be finite and above 0";
+%!        6, single(-Inf), "InputKernelWidth should be finite and above 0";
+%!        6, single(0.5), "InputKernelWidth is too small for a kernel shape";
+%!        6, single(1e-30), "InputKernelWidth is too small for a kernel shape";
+%!        6, single(1000), "InputKernelWidth is too large for InputOverSampling";
+%!        5, single(1e-6), "InputKernelWidth is too large for InputOverSampling";
+%!        4, single([1e6 1e6 1]), "InputKspaceSize gives a grid too large for memory";
+%!        4, single([3e9 0 0]), "InputKspaceSize gives a grid too large for memory";
+%!        4, single([1e38 1 1]), "InputKspaceSize gives a grid too large for memory";
+%!        4, single([32768 16385 1]), "InputKspaceSize gives a grid too large for memory"};
+%! for c = 1:rows (bad)
+%!   a = base;
+%!   a{bad{c, 1}} = bad{c, 2};
+%!   try
+%!     K = gridder (a{:});
+%!     error ("case %d accepted", c);
+%!   catch err
+%!     assert (err.message, ["gridder: " bad{c, 3} "."]);
+%!   end_try_catch
+%! endfor
+
+## A grid of 2^31 elements is accepted as a size, but not times 40 columns.
+%!error <The output would be too large for memory\.> K = gridder (single (zeros (0, 3)), single (zeros (0, 40)), single (zeros (0, 1)), single ([32768 16384 1]), single (2), single (2))
+
+## Positions that are NaN, infinite or far outside the grid contribute nothing;
+## the other samples are gridded as if they were alone.
+%!test
+%! bad = single ([NaN 0 0; 0 Inf 0; 0 0 -Inf; 1e30 0 0; 0 -1e30 0; 0 0 1e9; 50 0 0; NaN NaN NaN]);
+%! good = single ([0.25 -0.5 1]);
+%! kpos = [bad; good];
+%! M = rows (kpos);
+%! K = gridder (kpos, single (ones (M, 2)), single (ones (M, 1)), single ([8 8 8]), single (2), single (2.5));
+%! ref = gridder (good, single ([1 1]), single (1), single ([8 8 8]), single (2), single (2.5));
+%! assert (K, ref);
+%! assert (all (isfinite (K(:))));
+
+## The seventh input: empty or 0 grids; any other numeric, logical or char
+## first element switches to the 1-D mode (NaN included); an array of no
+## elements is off; other classes are refused.
+%!test
+%! kpos = single ([-4 0 0; 0 0 0; 4 0 0]);
+%! args = {kpos, single([0; 4; 8]), single([1; 1; 1]), single([8 1 1]), single(1), single(2)};
+%! grid = gridder (args{:});
+%! line = single ([0 1 2 3 4 5 6 7])';
+%! assert (gridder (args{:}, []), grid);
+%! assert (gridder (args{:}, zeros (0, 3)), grid);
+%! assert (gridder (args{:}, zeros (1, 0)), grid);
+%! assert (gridder (args{:}, 0), grid);
+%! assert (gridder (args{:}, false), grid);
+%! assert (gridder (args{:}, sparse (0)), grid);
+%! assert (gridder (args{:}, sparse ([0 1])), grid);
+%! on = {1, NaN, true, single(1), int8(-1), uint64(7), "a", sparse(2), sparse(true), [1 0], 1i + 1, -Inf};
+%! for c = 1:numel (on)
+%!   got = gridder (args{:}, on{c});
+%!   assert (isequal (got, line), sprintf ("case %d", c));
+%! endfor
+
+%!error <The 1-D mode flag should be numeric, logical or char\.> K = gridder (single ([0 0 0]), single (1), single (1), single ([8 1 1]), single (1), single (2), {1})
+%!error <The 1-D mode flag should be numeric, logical or char\.> K = gridder (single ([0 0 0]), single (1), single (1), single ([8 1 1]), single (1), single (2), struct ("a", 1))
+%!error <The 1-D mode flag should be numeric, logical or char\.> K = gridder (single ([0 0 0]), single (1), single (1), single ([8 1 1]), single (1), single (2), @sin)
+
+## 1-D mode onto a grid with no rows or planes: an empty output, nothing written.
+%!test
+%! a = {single([-4 0 0; 4 0 0]), single([0 1; 8 2]), single([1; 1]), single([8 0 1]), single(1), single(2), 1};
+%! assert (size (gridder (a{:})), [8 0 1 2]);
+%! a{4} = single ([8 3 0]);
+%! assert (size (gridder (a{:})), [8 3 0 2]);
+
+## 1-D mode with more columns than Interp1 can count.
+%!test
+%! d = single (zeros (0, 2^31));
+%! a = {single(zeros (0, 3)), d, single(zeros (0, 1)), single([0 1 1]), single(1), single(2)};
+%! K = gridder (a{:});
+%! assert (size (K), [0 1 1 2^31]);
+%! try
+%!   K = gridder (a{:}, 1);
+%!   error ("accepted");
+%! catch err
+%!   assert (err.message, "gridder: InputData is too large for the 1-D mode.");
+%! end_try_catch
+
+## Inputs of every wrong kind in every position: an error naming the problem.
+%!test
+%! good = {single([0 0 0]), single(1), single(1), single([8 8 8]), single(2), single(2.5)};
+%! junk = {{}, {1, 2, 3}, struct("a", {1, 2, 3}), "abc", @sin, int32([1 2 3]), true(1, 3), [], ...
+%!         single([]), zeros(1, 3, 0), sparse([1 2 3]), single(zeros(3, 3)), uint8(zeros(1, 3))};
+%! for p = 1:6
+%!   for j = 1:numel (junk)
+%!     a = good;
+%!     a{p} = junk{j};
+%!     try
+%!       K = gridder (a{:});
+%!       assert (class (K), "single");
+%!     catch err
+%!       assert (strncmp (err.message, "gridder: ", 9), err.message);
+%!     end_try_catch
+%!   endfor
+%! endfor
+
+## Random shapes, classes, complexity and values, with NaN and huge entries.
+%!test
+%! rand ("seed", 3); randn ("seed", 3);
+%! classes = {"single", "double"};
+%! for trial = 1:300
+%!   M = randi ([0 6]); N = randi ([0 3]);
+%!   kc = randi ([2 4]); wc = randi ([1 2]);
+%!   kpos = (rand (M, kc) - 0.5) * 20;
+%!   kpos(rand (size (kpos)) < 0.1) = NaN;
+%!   kpos(rand (size (kpos)) < 0.05) = 1e35;
+%!   d = randn (M + (rand < 0.1), N);
+%!   if (rand < 0.5) d = complex (d, randn (size (d))); endif
+%!   w = randn (M, wc);
+%!   if (rand < 0.3) w = complex (w, 1); endif
+%!   sz = randi ([0 12], 1, 3) .* (rand (1, 3) < 0.9);
+%!   os = 0.5 + 2 * rand;
+%!   W = 1 + 5 * rand;
+%!   a = {kpos, d, w, sz, os, W};
+%!   for p = 1:6
+%!     if (rand < 0.92) a{p} = single (a{p}); endif
+%!   endfor
+%!   if (rand < 0.3) a{end + 1} = rand < 0.5; endif
+%!   try
+%!     K = gridder (a{:});
+%!     assert (class (K), "single");
+%!     Ks = sz;
+%!     Ks(sz >= 2) = fix (single (sz(sz >= 2)) * single (os));
+%!     assert (numel (K), prod (Ks) * N);
+%!   catch err
+%!     assert (strncmp (err.message, "gridder: ", 9), err.message);
+%!   end_try_catch
+%! endfor
