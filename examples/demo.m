@@ -11,7 +11,7 @@
 ## printing; default false).
 ## res.stages: struct array of the table rows (name, seconds, err, note);
 ## res.err: the errors by stage name; res.outdir: the image folder.
-function res = demo (opts)
+function varargout = demo (opts)
   if (nargin < 1)
     opts = struct ();
   endif
@@ -195,6 +195,9 @@ function res = demo (opts)
   if (! quiet)
     print_table (T);
     printf ("Images: %s\n", outdir);
+  endif
+  if (nargout > 0)
+    varargout{1} = res;
   endif
 endfunction
 
