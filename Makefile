@@ -17,12 +17,12 @@ configure:
 test: setup all
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The Octave and hostile tests against plug-ins built with the address and
+# Every test against plug-ins and cores built with the address and
 # undefined-behaviour sanitizers, Octave running with their runtimes preloaded.
 test-asan: setup
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMRMEX_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L 'octave|hostile'
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 bench: setup all
 	octave-cli --norc --no-window-system --path $(BUILD)/mex --path $(BUILD)/testmex \

@@ -27,12 +27,14 @@ using same_as_t = typename SameAs<V>::type;
 
 // Interior slope at the joint of two intervals (widths h1, h2, secants s1, s2):
 // the weighted harmonic mean of the secants when they have the same sign, else 0.
+// Both rules are selects rather than branches: the loops over series carry no
+// data-dependent jumps.
 template <typename T, typename U>
 U get_pchip_slopes(T h1, T h2, U s1, U s2) {
-  if (!(s1 * s2 > 0)) return U(0);
   const U w1 = static_cast<U>(2 * h2 + h1);
   const U w2 = static_cast<U>(h2 + 2 * h1);
-  return U(1) / ((w1 / s1 + w2 / s2) / (w1 + w2));
+  const U mean = U(1) / ((w1 / s1 + w2 / s2) / (w1 + w2));
+  return s1 * s2 > 0 ? mean : U(0);
 }
 
 // End slope from the end interval (width h1, secant s1) and its neighbour (h2,
@@ -41,9 +43,9 @@ U get_pchip_slopes(T h1, T h2, U s1, U s2) {
 template <typename T, typename U>
 U get_pchip_end(T h1, T h2, U s1, U s2) {
   const U e = (static_cast<U>(2 * h1 + h2) * s1 - static_cast<U>(h1) * s2) / static_cast<U>(h1 + h2);
-  if (e * s1 < 0) return U(0);
-  if (s1 * s2 < 0 && std::abs(e) > std::abs(3 * s1)) return 3 * s1;
-  return e;
+  const U limit = 3 * s1;
+  const U limited = s1 * s2 < 0 && std::abs(e) > std::abs(limit) ? limit : e;
+  return e * s1 < 0 ? U(0) : limited;
 }
 
 // Nearest sample of the interval: y[i1] when d/h < 0.5, else y[i2] (the later
@@ -74,17 +76,19 @@ void cubic_interpolation(YView y, OutView out, T hp, T h, T hn, T d, int32_t i, 
   assert(i >= 0 && i + 1 < nx);
   const bool has_left = i >= 1;
   const bool has_right = i + 2 < nx;
+  // Missing neighbours read the interval's own samples instead, so every load
+  // is in range and the secants they give are discarded below.
+  const U y0 = y[has_left ? i0 : i1];
   const U y1 = y[i1];
   const U y2 = y[i2];
+  const U y3 = y[has_right ? i3 : i2];
   const U delta = static_cast<U>((y2 - y1) / h);
-  U m1 = delta;
-  U m2 = delta;
-  if (has_left || has_right) {
-    const U delta_p = has_left ? static_cast<U>((y1 - y[i0]) / hp) : U(0);
-    const U delta_n = has_right ? static_cast<U>((y[i3] - y2) / hn) : U(0);
-    m2 = has_right ? get_pchip_slopes(h, hn, delta, delta_n) : get_pchip_end(h, hp, delta, delta_p);
-    m1 = has_left ? get_pchip_slopes(hp, h, delta_p, delta) : get_pchip_end(h, hn, delta, delta_n);
-  }
+  const U delta_p = static_cast<U>((y1 - y0) / hp);
+  const U delta_n = static_cast<U>((y3 - y2) / hn);
+  const U m2_end = has_left ? get_pchip_end(h, hp, delta, delta_p) : delta;
+  const U m1_end = has_right ? get_pchip_end(h, hn, delta, delta_n) : delta;
+  const U m2 = has_right ? get_pchip_slopes(h, hn, delta, delta_n) : m2_end;
+  const U m1 = has_left ? get_pchip_slopes(hp, h, delta_p, delta) : m1_end;
   const U c = (3 * delta - 2 * m1 - m2) / h;
   const U b = (m1 - 2 * delta + m2) / (h * h);
   const U s = static_cast<U>(d);
@@ -92,6 +96,11 @@ void cubic_interpolation(YView y, OutView out, T hp, T h, T hn, T d, int32_t i, 
 }
 
 namespace detail {
+
+// Results (or query-by-position comparisons) below this count are computed on
+// the calling thread: the start-up and barrier of a parallel region cost more
+// than such work, and far more when other processes hold the cores.
+constexpr std::ptrdiff_t kParallelWork = std::ptrdiff_t{1} << 16;
 
 // Geometry of every query, shared by all series: interval index (-1 for none),
 // offset from the interval's start, and the widths of the interval and of its
@@ -105,7 +114,8 @@ struct QueryGeometry {
 
 template <typename T>
 void locate(const T* x, const T* xi, int32_t nx, int32_t nxi, bool allow_extrapolation, QueryGeometry<T>& g) {
-#pragma omp parallel for schedule(static)
+  const bool parallel = static_cast<std::ptrdiff_t>(nx) * nxi >= kParallelWork;
+#pragma omp parallel for schedule(static) if (parallel)
   for (int32_t q = 0; q < nxi; ++q) {
     const T v = xi[q];
     int32_t i = -1;
@@ -125,57 +135,74 @@ void locate(const T* x, const T* xi, int32_t nx, int32_t nxi, bool allow_extrapo
   }
 }
 
-// Index steps of the two layouts: sample k of series s at s*ys + k*yk, result
-// q of series s at s*os + q*oq.
-struct Layout {
-  std::ptrdiff_t ys, yk, os, oq;
-};
+// Series per block in the position-contiguous layout, where the inner loop runs
+// over neighbouring series that share one query's geometry.
+constexpr int32_t kSeriesBlock = 256;
 
-inline Layout layout_of(int32_t series_layout, int32_t nx, int32_t ny, int32_t nxi) {
-  if (series_layout == 1) return Layout{nx, 1, nxi, 1};
-  return Layout{1, ny, 1, ny};
-}
-
-template <typename T, typename YView, typename OutView>
-void values(interpolation_method_enum method, const QueryGeometry<T>& g, const Layout& l, int32_t nx, int32_t ny,
-            int32_t nxi, YView y_re, YView y_im, OutView out_re, OutView out_im) {
-  const bool real = y_re && out_re;
-  const bool imag = y_im && out_im;
-  const auto each = [&](auto kernel) {
-#pragma omp parallel for schedule(static)
-    for (int32_t s = 0; s < ny; ++s) {
-      const std::ptrdiff_t ybase = s * l.ys;
-      const std::ptrdiff_t obase = s * l.os;
+// Calls kernel(q, i1, yk, o) for every result whose query has an interval: i1
+// indexes the sample at the interval's start, yk is the step to the next
+// position's sample and o indexes the result. Blocks of series are split over
+// the team in static blocks, so every result is written by exactly one thread.
+template <int32_t SeriesLayout, typename T, typename Kernel>
+void each_result(const QueryGeometry<T>& g, int32_t nx, int32_t ny, int32_t nxi, Kernel kernel) {
+  constexpr int32_t kBlock = SeriesLayout == 1 ? 1 : kSeriesBlock;
+  const int32_t nblocks = static_cast<int32_t>((static_cast<int64_t>(ny) + kBlock - 1) / kBlock);
+  const bool parallel = static_cast<std::ptrdiff_t>(ny) * nxi >= kParallelWork;
+#pragma omp parallel for schedule(static) if (parallel)
+  for (int32_t b = 0; b < nblocks; ++b) {
+    if constexpr (SeriesLayout == 1) {
+      const std::ptrdiff_t ybase = static_cast<std::ptrdiff_t>(b) * nx;
+      const std::ptrdiff_t obase = static_cast<std::ptrdiff_t>(b) * nxi;
+      for (int32_t q = 0; q < nxi; ++q) {
+        const int32_t i = g.i[q];
+        if (i >= 0) kernel(q, ybase + i, 1, obase + q);
+      }
+    } else {
+      const int32_t s0 = b * kBlock;
+      const int32_t s1 = ny - s0 < kBlock ? ny : s0 + kBlock;
       for (int32_t q = 0; q < nxi; ++q) {
         const int32_t i = g.i[q];
         if (i < 0) continue;
-        const std::ptrdiff_t i1 = ybase + i * l.yk;
-        const std::ptrdiff_t o = obase + q * l.oq;
-        if (real) kernel(y_re, out_re, q, i, i1, o);
-        if (imag) kernel(y_im, out_im, q, i, i1, o);
+        const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(i) * ny;
+        const std::ptrdiff_t orow = static_cast<std::ptrdiff_t>(q) * ny;
+        for (int32_t s = s0; s < s1; ++s) kernel(q, row + s, ny, orow + s);
       }
     }
-  };
+  }
+}
+
+// One part (real or imaginary) of every result, by the method's rule; a method
+// other than the three writes nothing.
+template <int32_t SeriesLayout, typename T, typename YView, typename OutView>
+void part_values(interpolation_method_enum method, const QueryGeometry<T>& g, int32_t nx, int32_t ny, int32_t nxi,
+                 YView y, OutView out) {
   switch (method) {
     case interp1_nearest:
-      each([&](auto y, auto out, int32_t q, int32_t, std::ptrdiff_t i1, std::ptrdiff_t o) {
-        nearest_interpolation(y, out, g.h[q], g.d[q], i1, i1 + l.yk, o);
+      each_result<SeriesLayout>(g, nx, ny, nxi, [&](int32_t q, std::ptrdiff_t i1, std::ptrdiff_t yk, std::ptrdiff_t o) {
+        nearest_interpolation(y, out, g.h[q], g.d[q], i1, i1 + yk, o);
       });
       break;
     case interp1_linear:
-      each([&](auto y, auto out, int32_t q, int32_t, std::ptrdiff_t i1, std::ptrdiff_t o) {
-        linear_interpolation(y, out, g.h[q], g.d[q], i1, i1 + l.yk, o);
+      each_result<SeriesLayout>(g, nx, ny, nxi, [&](int32_t q, std::ptrdiff_t i1, std::ptrdiff_t yk, std::ptrdiff_t o) {
+        linear_interpolation(y, out, g.h[q], g.d[q], i1, i1 + yk, o);
       });
       break;
     case interp1_cubic:
-      each([&](auto y, auto out, int32_t q, int32_t i, std::ptrdiff_t i1, std::ptrdiff_t o) {
-        cubic_interpolation(y, out, g.hp[q], g.h[q], g.hn[q], g.d[q], i, nx, i1 - l.yk, i1, i1 + l.yk,
-                            i1 + 2 * l.yk, o);
+      each_result<SeriesLayout>(g, nx, ny, nxi, [&](int32_t q, std::ptrdiff_t i1, std::ptrdiff_t yk, std::ptrdiff_t o) {
+        cubic_interpolation(y, out, g.hp[q], g.h[q], g.hn[q], g.d[q], g.i[q], nx, i1 - yk, i1, i1 + yk, i1 + 2 * yk,
+                            o);
       });
       break;
     default:
       break;
   }
+}
+
+template <int32_t SeriesLayout, typename T, typename YView, typename OutView>
+void values(interpolation_method_enum method, const QueryGeometry<T>& g, int32_t nx, int32_t ny, int32_t nxi,
+            YView y_re, YView y_im, OutView out_re, OutView out_im) {
+  if (y_re && out_re) part_values<SeriesLayout>(method, g, nx, ny, nxi, y_re, out_re);
+  if (y_im && out_im) part_values<SeriesLayout>(method, g, nx, ny, nxi, y_im, out_im);
 }
 
 }  // namespace detail
@@ -210,8 +237,11 @@ void interp1(const T* x, YView y_re, same_as_t<YView> y_im, const T* xi, int32_t
 
   detail::QueryGeometry<T> g(static_cast<std::size_t>(nxi));
   detail::locate(x, xi, nx, nxi, allow_extrapolation, g);
-  detail::values(method, g, detail::layout_of(series_layout, nx, ny, nxi), nx, ny, nxi, y_re, y_im, out_re,
-                 out_im);
+  if (series_layout == 1) {
+    detail::values<1>(method, g, nx, ny, nxi, y_re, y_im, out_re, out_im);
+  } else {
+    detail::values<0>(method, g, nx, ny, nxi, y_re, y_im, out_re, out_im);
+  }
 }
 
 }  // namespace Interp1

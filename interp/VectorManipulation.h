@@ -15,6 +15,7 @@
 namespace VectorManipulation {
 
 // Position of the first element of v equal to value; -1 when there is none.
+// The value's type is not deduced: it is the element type, so a literal works.
 template <typename T>
 int32_t find(const std::vector<T>& v, typename std::vector<T>::value_type value) {
   for (std::size_t i = 0; i < v.size(); ++i) {
@@ -24,7 +25,7 @@ int32_t find(const std::vector<T>& v, typename std::vector<T>::value_type value)
 }
 
 // First i < n with p[i] == value under IEEE equality (NaN never matches, -0
-// matches +0); -1 when there is none or n < 1.
+// matches +0); -1 when there is none or n < 1. The value's type is not deduced.
 template <typename T>
 int32_t find(const T* p, std::remove_const_t<T> value, int32_t n) {
   for (int32_t i = 0; i < n; ++i) {

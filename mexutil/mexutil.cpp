@@ -35,7 +35,7 @@ std::vector<uint32_t> dims_u32(const mxArray* a, const char* name) {
 }
 
 std::array<uint32_t, kPaddedDims> dims_padded(const mxArray* a, const char* name) {
-  if (mxGetNumberOfDimensions(a) > kPaddedDims) {
+  if (static_cast<std::size_t>(mxGetNumberOfDimensions(a)) > kPaddedDims) {
     fail((std::string(name) + " has more than 13 dimensions.").c_str());
   }
   const std::vector<uint32_t> d = dims_u32(a, name);

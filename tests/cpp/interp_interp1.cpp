@@ -65,8 +65,6 @@ TEST(Interp1Slopes, EndThreePointWithLimits) {
   }
 }
 
-void PrintTo(const SlopeCase& c, std::ostream* os) { *os << c.h1 << "," << c.h2 << "," << c.s1 << "," << c.s2; }
-
 struct RefusalCase {
   const char* what;
   F x;
@@ -217,8 +215,8 @@ TEST(Interp1Complex, PartsFollowTheirOwnSamples) {
     for (int method = 1; method <= 3; ++method) {
       F out(2 * nxi * ny, kSentinel);
       Interp1::interp1(x.data(), real_part(interleaved.data()), imag_part(interleaved.data()), xi.data(), nx, ny,
-                       nxi, real_part(out.data()), imag_part(out.data()), static_cast<interpolation_method_enum>(method),
-                       layout, true);
+                       nxi, real_part(out.data()), imag_part(out.data()),
+                       static_cast<interpolation_method_enum>(method), layout, true);
       const F want_re = run(x, re, xi, method, layout);
       const F want_im = run(x, im, xi, method, layout);
       for (int j = 0; j < nxi * ny; ++j) {
@@ -249,7 +247,7 @@ TEST(Interp1Complex, MissingPartsAreClearedOrSkipped) {
 TEST(Interp1Threads, ResultsIndependentOfThreadCount) {
   std::mt19937 rng(5);
   std::uniform_real_distribution<float> u(0, 1);
-  const int32_t nx = 40, ny = 300, nxi = 257;
+  const int32_t nx = 40, ny = 300, nxi = 2000;  // large enough to run both loops in parallel
   F x{0}, xi(nxi), y(nx * ny);
   for (int k = 1; k < nx; ++k) x.push_back(x.back() + 0.1f + u(rng));
   for (float& v : xi) v = (u(rng) * 1.2f - 0.1f) * x.back();
