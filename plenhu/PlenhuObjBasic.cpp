@@ -37,11 +37,11 @@ Span fit_range(Span range, const std::vector<uint32_t>& Samples, std::size_t ent
   return {-a, a - 1};
 }
 
-// The measured values of a list as all integers from its smallest to its
-// largest value.
-std::vector<int32_t> fill_span(const std::vector<int32_t>& list) {
-  const Span s{list.front(), list.back()};
-  return VectorManipulation::linspace(list.front(), list.back(), static_cast<int32_t>(s.length()));
+// All integers of a span whose length fits int32 and whose values fit int32.
+std::vector<int32_t> span_list(Span s) {
+  assert(s.first >= std::numeric_limits<int32_t>::min() && s.last <= std::numeric_limits<int32_t>::max());
+  return VectorManipulation::linspace(static_cast<int32_t>(s.first), static_cast<int32_t>(s.last),
+                                      static_cast<int32_t>(s.length()));
 }
 
 }  // namespace
@@ -105,18 +105,12 @@ void PlenhuObjBasic::local_init() {
   }
   if (fault != GeometryFault::none) return;
 
-  lists.ky = fill_span(lists.ky);
-  lists.kz = fill_span(lists.kz);
-  if (fit_ky) {
-    KyRange = {static_cast<int32_t>(ky.first), static_cast<int32_t>(ky.last)};
-    lists.ky = VectorManipulation::union_vec(
-        VectorManipulation::linspace(KyRange[0], KyRange[1], static_cast<int32_t>(ky.length())), lists.ky);
-  }
-  if (fit_kz) {
-    KzRange = {static_cast<int32_t>(kz.first), static_cast<int32_t>(kz.last)};
-    lists.kz = VectorManipulation::union_vec(
-        VectorManipulation::linspace(KzRange[0], KzRange[1], static_cast<int32_t>(kz.length())), lists.kz);
-  }
+  // Every measured value lies inside a fitted range (checked above), so the
+  // union of the range with the measured values is the range itself.
+  lists.ky = fit_ky ? span_list(ky) : span_list(measured_ky);
+  lists.kz = fit_kz ? span_list(kz) : span_list(measured_kz);
+  if (fit_ky) KyRange = {lists.ky.front(), lists.ky.back()};
+  if (fit_kz) KzRange = {lists.kz.front(), lists.kz.back()};
   const auto len = [](const auto& list) { return static_cast<uint32_t>(list.size()); };
   dims = {static_cast<uint32_t>(nsamples), static_cast<uint32_t>(ky.length()), static_cast<uint32_t>(kz.length()),
           len(lists.chan), len(lists.dyn), len(lists.card), len(lists.echo), len(lists.loca), len(lists.mix),

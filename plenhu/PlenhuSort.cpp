@@ -20,6 +20,12 @@ namespace {
 // Profiles of one line whose phases take part in its cardiac interpolation.
 constexpr uint32_t kCardiacSlots = 4;
 
+// Below these counts the loops run on the calling thread: starting a team and
+// its barrier costs more than such work, and far more when other processes
+// hold the cores.
+constexpr int64_t kParallelProfiles = int64_t{1} << 12;
+constexpr std::size_t kParallelSamples = std::size_t{1} << 16;
+
 // True when the imaginary view is the partner of the real one in interleaved
 // storage, so both parts of a run of samples form one contiguous block.
 template <typename View>
@@ -133,7 +139,7 @@ void PlenhuObjBasic::Plenhu(InView in_re, InView in_im, OutView out_re, OutView 
   std::vector<uint32_t> count(nlines, 0);
   CardiacSlots slots(cardiac ? nlines : 0);
 
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (nprof >= kParallelProfiles)
   for (int64_t p = 0; p < nprof; ++p) {
     using VectorManipulation::find;
     const uint32_t li = DataInd[p];
@@ -178,7 +184,7 @@ void PlenhuObjBasic::Plenhu(InView in_re, InView in_im, OutView out_re, OutView 
 
   if (ProcIdenticalProfs == process_average) {
     const int64_t lines = static_cast<int64_t>(nlines);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (total >= kParallelSamples)
     for (int64_t L = 0; L < lines; ++L) {
       if (count[L] < 2) continue;
       const float c = static_cast<float>(count[L]);
