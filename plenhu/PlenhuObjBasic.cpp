@@ -25,7 +25,9 @@ struct Span {
 // about -1/2 unless fixed. Without Samples the range stays as given.
 Span fit_range(Span range, const std::vector<uint32_t>& Samples, std::size_t entry, bool fixed) {
   if (Samples.empty()) return range;
-  const int32_t N = BasicMath::round<double, int32_t>(static_cast<double>(Samples[entry]));
+  // A whole number, so N is the entry itself (64 bits: a size beyond 2^31 must
+  // not saturate into a valid-looking one).
+  const int64_t N = BasicMath::round<double, int64_t>(static_cast<double>(Samples[entry]));
   if (range.length() != N) {
     return {static_cast<int64_t>(std::ceil(-N / 2.0)), static_cast<int64_t>(std::ceil(N / 2.0)) - 1};
   }
@@ -89,14 +91,15 @@ void PlenhuObjBasic::local_init() {
   } else if (measured_kz.first < kz.first || measured_kz.last > kz.last) {
     fault = GeometryFault::kz_outside_range;
   } else {
-    constexpr int64_t kMaxLines = std::numeric_limits<int32_t>::max();
-    constexpr uint64_t kMaxElements = std::numeric_limits<uint32_t>::max();
+    // Bounds the output and the per-line working memory that grows with it;
+    // element and line indices then fit the 32-bit arithmetic of the run.
+    constexpr uint64_t kMaxElements = std::numeric_limits<int32_t>::max();
     const uint64_t factors[] = {static_cast<uint64_t>(ky.length()), static_cast<uint64_t>(kz.length()),
                                 lists.chan.size(), lists.dyn.size(), lists.card.size(), lists.echo.size(),
                                 lists.loca.size(), lists.mix.size(), lists.extr1.size(), lists.extr2.size(),
                                 lists.aver.size()};
     uint64_t total = static_cast<uint64_t>(nsamples);
-    bool fits = ky.length() <= kMaxLines && kz.length() <= kMaxLines;
+    bool fits = true;
     for (uint64_t f : factors) {
       fits = fits && f <= kMaxElements && total * f <= kMaxElements;
       if (fits) total *= f;

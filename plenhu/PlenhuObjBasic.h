@@ -23,7 +23,7 @@ enum class GeometryFault {
   kz_range_empty,
   ky_outside_range,  // a measured ky lies outside the fitted range
   kz_outside_range,
-  too_large,         // 2^32 or more output elements, or 2^31 or more lines along ky or kz
+  too_large,         // 2^31 or more output elements
 };
 
 class PlenhuObjBasic {

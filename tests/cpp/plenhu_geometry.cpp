@@ -234,6 +234,8 @@ TEST(PlenhuGeometry, ImpossibleGeometryIsAFaultWithoutDims) {
       {{0}, {-(1 << 30), 1 << 30}, 0, 4, GeometryFault::too_large},
       {{0}, {kMin, kMax}, 0, 1, GeometryFault::too_large},
       {{0}, {kMin, 0}, 2147483647, 4, GeometryFault::too_large},
+      {{0}, {0, 9}, 4294967295u, 1, GeometryFault::too_large},
+      {{0}, {0, 9}, 1u << 20, 1, GeometryFault::none},
   };
   for (const Case& c : cases) {
     Options o;
