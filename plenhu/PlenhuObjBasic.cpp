@@ -48,7 +48,7 @@ std::vector<int32_t> span_list(Span s) {
 
 }  // namespace
 
-PlenhuObjBasic::PlenhuObjBasic(const LabelObjBasic& labels_in, const std::vector<uint32_t>& DataInd_in,
+PlenhuObjBasic::PlenhuObjBasic(LabelObjBasic labels_in, const std::vector<uint32_t>& DataInd_in,
                                const int32_t* KyRange_in, const int32_t* KzRange_in, std::vector<uint32_t> Samples_in,
                                int32_t nsamples_in, std::vector<bool> NoZeroPad_in, process_enum ProcIdenticalProfs_in,
                                bool ImmediateAveraging_in, bool FixedKyRange_in)
@@ -56,7 +56,7 @@ PlenhuObjBasic::PlenhuObjBasic(const LabelObjBasic& labels_in, const std::vector
       ProcIdenticalProfs(ProcIdenticalProfs_in),
       ImmediateAveraging(ImmediateAveraging_in),
       FixedKyRange(FixedKyRange_in),
-      labels(labels_in),
+      labels(std::move(labels_in)),
       DataInd(DataInd_in),
       Samples(std::move(Samples_in)),
       nsamples(nsamples_in) {

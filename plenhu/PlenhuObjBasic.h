@@ -44,8 +44,9 @@ class PlenhuObjBasic {
   GeometryFault fault = GeometryFault::none;
 
   // KyRange and KzRange point to (first, last) or are null. Every label that
-  // DataInd names must exist (DataInd entries below labels.count).
-  PlenhuObjBasic(const LabelObjBasic& labels, const std::vector<uint32_t>& DataInd, const int32_t* KyRange,
+  // DataInd names must exist (DataInd entries below labels.count). The labels
+  // are taken by value: a caller that no longer needs them moves them in.
+  PlenhuObjBasic(LabelObjBasic labels, const std::vector<uint32_t>& DataInd, const int32_t* KyRange,
                  const int32_t* KzRange, std::vector<uint32_t> Samples, int32_t nsamples, std::vector<bool> NoZeroPad,
                  process_enum ProcIdenticalProfs, bool ImmediateAveraging, bool FixedKyRange);
 

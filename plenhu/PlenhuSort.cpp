@@ -139,6 +139,16 @@ void PlenhuObjBasic::Plenhu(InView in_re, InView in_im, OutView out_re, OutView 
   std::vector<uint32_t> count(nlines, 0);
   CardiacSlots slots(cardiac ? nlines : 0);
 
+  // The ky and kz lists are runs of consecutive integers, so a position is an
+  // offset from the first value; the other lists are short and searched.
+  const auto run_position = [](const std::vector<int32_t>& list) {
+    return [first = int64_t{list.front()}, n = int64_t(list.size())](int32_t v) {
+      assert(v - first >= 0 && v - first < n);
+      return static_cast<uint32_t>(v - first);
+    };
+  };
+  const auto ky_position = run_position(lists.ky);
+  const auto kz_position = run_position(lists.kz);
 #pragma omp parallel for schedule(static) if (nprof >= kParallelProfiles)
   for (int64_t p = 0; p < nprof; ++p) {
     using VectorManipulation::find;
@@ -147,7 +157,7 @@ void PlenhuObjBasic::Plenhu(InView in_re, InView in_im, OutView out_re, OutView 
       assert(position >= 0);
       return static_cast<uint32_t>(position);
     };
-    dest[p] = at(find(lists.ky, labels.ky[li])) * s[0] + at(find(lists.kz, labels.kz[li])) * s[1] +
+    dest[p] = ky_position(labels.ky[li]) * s[0] + kz_position(labels.kz[li]) * s[1] +
               at(find(lists.chan, labels.chan[li])) * s[2] + at(find(lists.dyn, labels.dyn[li])) * s[3] +
               at(find(lists.card, labels.card[li])) * s[4] + at(find(lists.echo, labels.echo[li])) * s[5] +
               at(find(lists.loca, labels.loca[li])) * s[6] + at(find(lists.mix, labels.mix[li])) * s[7] +

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "CastElements.h"
@@ -192,7 +193,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 
   std::optional<PlenhuObjBasic> sorter;
   mexutil::run_guarded([&] {
-    sorter.emplace(labels, profiles, ky_range.empty() ? nullptr : ky_range.data(),
+    sorter.emplace(std::move(labels), profiles, ky_range.empty() ? nullptr : ky_range.data(),
                    kz_range.empty() ? nullptr : kz_range.data(), samples, static_cast<int32_t>(nsamples),
                    no_zero_pad, mode, immediate_averaging, fixed_ky_range);
   });
