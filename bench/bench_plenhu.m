@@ -6,6 +6,10 @@
 ## memory limit: a zero-filled array of the output's size with the data copied
 ## in. A second size (4 channels, 25,000 profiles) shows that the time grows
 ## linearly with the profiles. GB/s counts the bytes of Data read.
+## Measured here, the do-nothing MEX with the same outputs takes about as long
+## as a whole plenhu call (handing a large fresh output to Octave costs most of
+## both), so the own time left after subtraction is small and noisy; the
+## "total" rows compare whole calls as well.
 function rows = bench_plenhu ()
   rows = [];
   for nchan = [16 4]
@@ -22,15 +26,17 @@ function rows = bench_plenhu ()
       endif
       bytes = numel (D) * sizeof (D(1)) / 1e9;
       specs = {{"single", cplx, d}, {"uint32", false, [1 d(2:end)]}};
-      t_host = bench_time (@() bench_null (specs, D, sel, Labels, [], [], [], []), 3);
+      null = @() bench_null (specs, D, sel, Labels, [], [], [], []);
       t_limit = bench_time (@() zero_fill_copy (D, d), 3);
       rows = [rows, bench_row(["zeros + copy, " kind], size_text, t_limit, NaN, bytes, "GB/s")];
       for mode = [0 1]
         name = {"overwrite", "average"}{mode + 1};
-        t = bench_time (@() plenhu (D, sel, Labels, [], [], [], [], [], [], mode), 5);
+        [t, t_host] = paired_time (@() plenhu (D, sel, Labels, [], [], [], [], [], [], mode), null, 7);
         t_ref = bench_time (@() octave_sort (D, Labels, sel, mode), 1 + (nchan < 16));
         rows = [rows, bench_row(sprintf ("plenhu %s %s", name, kind), size_text, t, t_host, bytes, "GB/s", ...
-                                t_ref, ["Octave " name])];
+                                t_ref, ["Octave " name]), ...
+                bench_row(sprintf ("plenhu %s %s, total", name, kind), size_text, t, NaN, bytes, "GB/s", ...
+                          t_ref, ["Octave " name ", total"])];
         if (mode == 0)
           rows = [rows, bench_row(sprintf ("plenhu %s %s", name, kind), size_text, t, t_host, bytes, "GB/s", ...
                                   t_limit, "zeros + copy")];
@@ -87,4 +93,22 @@ endfunction
 function Z = zero_fill_copy (D, d)
   Z = zeros (d, "like", D);
   Z(1:numel (D)) = D;
+endfunction
+
+## Medians of nrep alternating calls of f and of the host-overhead call g, so
+## that both see the same load on a shared machine.
+function [t, t_host] = paired_time (f, g, nrep)
+  f ();
+  g ();
+  ts = zeros (2, nrep);
+  for k = 1:nrep
+    t0 = tic ();
+    f ();
+    ts(1, k) = toc (t0);
+    t0 = tic ();
+    g ();
+    ts(2, k) = toc (t0);
+  endfor
+  t = median (ts(1, :));
+  t_host = median (ts(2, :));
 endfunction

@@ -208,6 +208,12 @@
 %! assert (size (O, 1:12), [1 2 ones(1, 10)]);
 %! assert (O(:)', single ([2 15]));
 %! assert (X(:)', uint32 ([2 4]));
+%! ## The mode is truncated toward zero: 1.7 averages, -0.5 overwrites.
+%! assert (plenhu (Dat, 1:4, S, E{:}, [], [], 1.7, true), O);
+%! O = plenhu (Dat, [1 1 3], S, E{:}, [], [], -0.5);
+%! assert (O(:)', single ([3 10]));
+%! O = plenhu (Dat, [1 1 3], S, E{:}, [], [], 1);
+%! assert (O(:)', single ([2 10]));
 %! [O, X] = plenhu (Dat, [1; 2; 3], S, E{:});
 %! assert (O, single (1));
 %! assert (X, uint32 (1));
