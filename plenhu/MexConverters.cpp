@@ -83,14 +83,12 @@ std::vector<uint32_t> MEX_DataInd2Vector(const mxArray* dataInd) {
       out[k] = static_cast<uint32_t>(plenhu_cast::truncate<int64_t>(static_cast<double>(p[k * stride]))) - 1u;
     }
   };
-  using mexutil::is_class;
-  if (mxIsSparse(dataInd)) {
-    throw std::string("plenhu: Data type of DataInd unsupported.");
-  } else if (is_class(dataInd, "single")) {
+  const auto is_full = [dataInd](const char* cls) { return mexutil::is_class(dataInd, cls) && !mxIsSparse(dataInd); };
+  if (is_full("single")) {
     from_float(mexutil::data<const float>(dataInd));
-  } else if (is_class(dataInd, "double")) {
+  } else if (is_full("double")) {
     from_float(mexutil::data<const double>(dataInd));
-  } else if (is_class(dataInd, "uint32")) {
+  } else if (is_full("uint32")) {
     const uint32_t* p = mexutil::data<const uint32_t>(dataInd);
     for (std::size_t k = 0; k < m; ++k) out[k] = p[k] - 1u;
   } else {
