@@ -37,6 +37,8 @@ enum Input {
 constexpr int kRequiredInputs = kSamples;
 
 constexpr const char* kTooLarge = "The sorted output would be too large.";
+// What a failure that carries no text of its own reports.
+constexpr const char* kUnknownFailure = "An unknown error occured";
 
 using mexutil::fail;
 
@@ -176,7 +178,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   mexutil::run_guarded([&] {
     labels = MEX_Labels_mat2c(prhs[kLabels]);
     profiles = MEX_DataInd2Vector(data_ind);
-  });
+  }, kUnknownFailure);
 
   // What the sort reads must exist: every named label, and every profile's samples.
   if (labels.count == 0) fail("Labels.typ cannot be empty.");
@@ -196,7 +198,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     sorter.emplace(std::move(labels), profiles, ky_range.empty() ? nullptr : ky_range.data(),
                    kz_range.empty() ? nullptr : kz_range.data(), samples, static_cast<int32_t>(nsamples),
                    no_zero_pad, mode, immediate_averaging, fixed_ky_range);
-  });
+  }, kUnknownFailure);
   fail_on(sorter->fault);
 
   const bool complex = mxIsComplex(data);
@@ -214,7 +216,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     } else {
       sorter->Plenhu(Strided<const float>{in}, Strided<const float>{}, Strided<float>{o}, Strided<float>{}, index);
     }
-  });
+  }, kUnknownFailure);
 
   plhs[0] = out;
   if (nlhs >= 2) {
