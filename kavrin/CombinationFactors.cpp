@@ -90,6 +90,26 @@ class CoilSampler {
   KavrinObj::Dims4 s_;
 };
 
+// Inverse of M by partial-pivoting LU; the common sizes of one to four
+// aliases take fixed-size storage, which saves the heap in the per-pixel loop.
+template <int N>
+void invert_fixed(const Eigen::MatrixXcd& M, Eigen::MatrixXcd& Minv) {
+  const Eigen::Matrix<std::complex<double>, N, N> A = M;
+  Minv = Eigen::PartialPivLU<Eigen::Matrix<std::complex<double>, N, N>>(A).inverse();
+}
+
+void invert(const Eigen::MatrixXcd& M, Eigen::PartialPivLU<Eigen::MatrixXcd>& lu, Eigen::MatrixXcd& Minv) {
+  switch (M.rows()) {
+    case 1: return invert_fixed<1>(M, Minv);
+    case 2: return invert_fixed<2>(M, Minv);
+    case 3: return invert_fixed<3>(M, Minv);
+    case 4: return invert_fixed<4>(M, Minv);
+    default:
+      lu.compute(M);
+      Minv = lu.inverse();
+  }
+}
+
 // Working data of one worker, kept across pixels so that equal sizes reuse
 // their storage.
 struct Scratch {
@@ -191,8 +211,7 @@ int32_t KavrinObj::get_combination_factors(PartView sens_re, PartView sens_im, c
           if (beta != 0.0) w.M(j, j) += 1.0 / (std::pow(beta, 2.0) * rho);
         }
       }
-      w.lu.compute(w.M);
-      w.Minv = w.lu.inverse();
+      invert(w.M, w.lu, w.Minv);
       w.MinvSH.noalias() = w.Minv.lazyProduct(w.SH);
       if (white) {
         w.U.swap(w.MinvSH);

@@ -78,6 +78,26 @@ TEST_F(SingleCandidate, NoiseWeighting) {
   EXPECT_NEAR(factors[3].imag(), 0.25f / 7.5f, kSolveTol);
 }
 
+TEST(CombinationFactors, SingleFoldedRowTakesTheLastCoilRow) {
+  // Two map rows, four output rows on two coil rows: ny' = 1, and its one
+  // folded row stands for coil row 1, whose aliases are output rows 0 and 2,
+  // at map rows 0 and 2/3. Real maps (row 0, row 1): coil 0 (1, 4), coil 1
+  // (1, -2), so S = [1 3; 1 -1] and the factors are S^-1 = [1 3; 1 -1] / 4.
+  const KavrinObj obj({1, 4, 1});
+  const std::vector<float> sens{1.0f, 4.0f, 1.0f, -2.0f};
+  std::vector<cf> factors(4);
+  EdgePair rows, slices;
+  ASSERT_EQ(obj.get_combination_factors(kavrin::real_view(sens.data(), false), PartView{}, {1, 2, 1, 2},
+                                        Eigen::MatrixXcd::Identity(2, 2), {1.0f, 2.0f, 1.0f}, 0.0, {}, factors,
+                                        {1, 2, 1, 2}, {1, 4, 1}, rows, slices),
+            1);
+  const float want[4] = {0.25f, 0.25f, 0.75f, -0.25f};  // coil c, candidate q at c * 2 + q
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_NEAR(factors[k].real(), want[k], kSolveTol) << k;
+    EXPECT_EQ(factors[k].imag(), 0.0f) << k;
+  }
+}
+
 struct EdgeCase {
   int64_t oy, c1, s1;
   float first, second;
