@@ -9,12 +9,10 @@ namespace kavrin {
 FoldGeometry fold_geometry(float ry, float rz, int64_t s1, int64_t s2) {
   assert(ry > 0 && rz > 0);
   FoldGeometry g;
-  g.ry = ry;
-  g.rz = rz;
-  g.folded_rows = static_cast<int64_t>(std::ceil(static_cast<float>(s1) / g.ry));
-  g.folded_slices = static_cast<int64_t>(std::ceil(static_cast<float>(s2) / g.rz));
-  g.ky = static_cast<int64_t>(std::ceil(g.ry));
-  g.kz = static_cast<int64_t>(std::ceil(g.rz));
+  g.folded_rows = static_cast<int64_t>(std::ceil(static_cast<float>(s1) / ry));
+  g.folded_slices = static_cast<int64_t>(std::ceil(static_cast<float>(s2) / rz));
+  g.ky = static_cast<int64_t>(std::ceil(ry));
+  g.kz = static_cast<int64_t>(std::ceil(rz));
   return g;
 }
 

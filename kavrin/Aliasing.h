@@ -17,12 +17,10 @@ struct EdgePair {
   float second = kNoEdge;
 };
 
-// Sizes shared by the factor solve and the unfolding: reduction factors along y
-// and z, the folded factor grid (ny' x nz' at the sensitivity resolution) and the
-// alias counts per axis. Computed in single precision like the rest of the fold.
+// Sizes shared by the factor solve and the unfolding: the folded factor grid
+// (ny' x nz' at the sensitivity resolution) and the alias counts per axis, from
+// the reduction factors in single precision like the rest of the fold.
 struct FoldGeometry {
-  float ry = 1.0f;
-  float rz = 1.0f;
   int64_t folded_rows = 0;    // ny' = ceil(s1 / Ry)
   int64_t folded_slices = 0;  // nz' = ceil(s2 / Rz)
   int64_t ky = 0;             // ceil(Ry): alias candidates along y at most
