@@ -18,18 +18,17 @@ function rows = bench_kavrin ()
     t_one = one_thread_time (coil, S, nrep);
     size_text = sprintf ("%dx%dx%d, %d loc", nx, c1, nc, nloc);
     px = nx * oy * nloc;
-    rows = [rows, bench_row(sprintf ("kavrin R=2 (%d threads)", nproc ()), size_text, t, t_host, px, "px", ...
-                            t_oct, "octave 2x2 normal eqs")];
-    rows = [rows, bench_row("kavrin R=2 (1 thread)", size_text, t_one, t_host, px, "px", t - t_host, ...
-                            "all threads (ratio <1)")];
+    all_text = sprintf ("kavrin R=2 (%d threads)", nproc ());
+    rows = [rows, bench_row(all_text, size_text, t, t_host, px, "px", t_oct, "octave 2x2 normal eqs")];
+    rows = [rows, bench_row(all_text, size_text, t, t_host, px, "px", t_one - t_host, "kavrin on 1 thread")];
+    rows = [rows, bench_row("kavrin R=2 (1 thread)", size_text, t_one, t_host, px, "px")];
     rows = [rows, bench_row("octave 2x2 normal eqs", size_text, t_oct, NaN, px, "px")];
     if (nloc == 1)
       t_bart = bart_time (coil, S, oy, c1);
       if (isnan (t_bart))
         printf ("bart is not on the PATH: the iterative comparison is skipped\n");
       else
-        rows = [rows, bench_row("kavrin R=2 vs iterative", size_text, t, t_host, px, "px", t_bart, ...
-                                "bart pics -l2 -i 30")];
+        rows = [rows, bench_row(all_text, size_text, t, t_host, px, "px", t_bart, "bart pics -l2 -i 30")];
         rows = [rows, bench_row("bart pics -l2 -i 30", size_text, t_bart, NaN, px, "px")];
       endif
     endif
