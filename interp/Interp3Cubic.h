@@ -51,11 +51,11 @@ struct CubicAxis {
 template <typename T>
 CubicAxis<T> cubic_axis(T pos) {
   constexpr T kHalf = T(0.5);
-  const T f = std::floor(pos);
-  const T t = pos - f;
+  const Split<T> split = split_position(pos);
+  const T t = split.t;
   const T t2 = t * t;
   const T t3 = t2 * t;
-  return {to_index(T(f - T(1))), T((t2 + t2 - t - t3) * kHalf), T((T(2) - T(5) * t2 + T(3) * t3) * kHalf),
+  return {split.base, T((t2 + t2 - t - t3) * kHalf), T((T(2) - T(5) * t2 + T(3) * t3) * kHalf),
           T((t + T(4) * t2 - T(3) * t3) * kHalf), T((t3 - t2) * kHalf)};
 }
 
@@ -77,7 +77,7 @@ void cubic_points(U* out, const U* V, const T* xi, const T* yi, const T* zi, int
     const CubicAxis<T> r = cubic_axis(T(T(sy * yi[p]) + oy));
     const CubicAxis<T> s = cubic_axis(T(T(sz * zi[p]) + oz));
     indices_cubic(idx, c.base, r.base, s.base, ny, nx, nz);
-    for_each_volume(nvol, [&](int32_t v) {
+    for_each_volume(nvol, [&](int32_t v) __attribute__((always_inline)) {
       const U* Vv = V + v * nvox;
       U rows[4];
       for (int d = 0; d < 4; ++d) {

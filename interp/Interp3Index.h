@@ -1,6 +1,8 @@
 // Index and weighting helpers shared by the Interp3 point kernels.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <complex>
 #include <cstdint>
 #include <type_traits>
@@ -20,7 +22,9 @@ void each_of(std::integer_sequence<int32_t, V...>, Body& body) {
 }
 }  // namespace detail
 
-// body(v) for v = 0 .. N - 1, written out one call after another.
+// body(v) for v = 0 .. N - 1, written out one call after another (the kernels
+// mark their bodies always_inline: a call per volume would cost more than the
+// unrolling saves).
 template <int32_t N, typename Body>
 void for_each_volume(Volumes<N>, Body&& body) {
   detail::each_of(std::make_integer_sequence<int32_t, N>{}, body);
@@ -32,8 +36,9 @@ void for_each_volume(int32_t nvol, Body&& body) {
   for (int32_t v = 0; v < nvol; ++v) body(v);
 }
 
-// 0 for k < 0, n - 1 for k >= n, else k: replicates the border voxels outward.
-inline int32_t clamp_index(int32_t k, int32_t n) { return k < 0 ? 0 : (k >= n ? n - 1 : k); }
+// 0 for k < 0, n - 1 for k >= n, else k (n >= 1): replicates the border voxels
+// outward. Written as min/max so that it compiles without branches.
+inline int32_t clamp_index(int32_t k, int32_t n) { return std::min(std::max(k, 0), n - 1); }
 
 // A whole value of T as a signed 32-bit index. Values beyond the 32-bit range
 // (and NaN) are first pulled to +-kIndexLimit: that is outside every volume, so
@@ -44,6 +49,28 @@ int32_t to_index(T whole) {
   constexpr T kIndexLimit = T(2147483520.0);
   const T bounded = whole > -kIndexLimit ? (whole < kIndexLimit ? whole : kIndexLimit) : -kIndexLimit;
   return static_cast<int32_t>(bounded);
+}
+
+// A position split into the 0-based index of the voxel at or below it,
+// floor(pos) - 1, and the fraction t = pos - floor(pos) in [0, 1).
+template <typename T>
+struct Split {
+  int32_t base;
+  T t;
+};
+
+template <typename T>
+Split<T> split_position(T pos) {
+  // Below 2^23 in magnitude the floor comes from the integer part, much cheaper
+  // than std::floor on SSE2; larger singles are whole already.
+  constexpr T kAllWhole = T(8388608.0);
+  if (std::fabs(pos) < kAllWhole) {
+    const int32_t i = static_cast<int32_t>(pos);
+    const int32_t f = pos < T(i) ? i - 1 : i;
+    return {f - 1, T(pos - T(f))};
+  }
+  const T f = std::floor(pos);
+  return {to_index(T(f - T(1))), T(pos - f)};
 }
 
 // A real weight times a value; a complex value has each part scaled on its

@@ -53,9 +53,8 @@ struct LinearAxis {
 
 template <typename T>
 LinearAxis<T> linear_axis(T pos) {
-  const T f = std::floor(pos);
-  const T t = pos - f;
-  return {to_index(T(f - T(1))), t, T(T(1) - t)};
+  const Split<T> split = split_position(pos);
+  return {split.base, split.t, T(T(1) - split.t)};
 }
 
 template <typename T, typename U, typename Count>
@@ -69,7 +68,7 @@ void linear_points(U* out, const U* V, const T* xi, const T* yi, const T* zi, in
     const LinearAxis<T> s = linear_axis(T(T(sz * zi[p]) + oz));
     int32_t i000, i100, i010, i110, i001, i101, i011, i111;
     indices_linear(i000, i100, i010, i110, i001, i101, i011, i111, c.base, r.base, s.base, ny, nx, nz);
-    for_each_volume(nvol, [&](int32_t v) {
+    for_each_volume(nvol, [&](int32_t v) __attribute__((always_inline)) {
       const U* Vv = V + v * nvox;
       const U a0 = weigh(c.g, Vv[i000]) + weigh(c.t, Vv[i100]);
       const U b0 = weigh(c.g, Vv[i010]) + weigh(c.t, Vv[i110]);

@@ -33,7 +33,7 @@ void nearest_points(U* out, const U* V, const T* xi, const T* yi, const T* zi, i
     const int32_t r = clamp_index(to_index(round_interp3(T(sy * yi[p]) + oy)) - 1, ny);
     const int32_t s = clamp_index(to_index(round_interp3(T(sz * zi[p]) + oz)) - 1, nz);
     const int32_t k = r + ny * (c + nx * s);
-    for_each_volume(nvol, [&](int32_t v) { out[v * npts + p] = V[k + v * nvox]; });
+    for_each_volume(nvol, [&](int32_t v) __attribute__((always_inline)) { out[v * npts + p] = V[k + v * nvox]; });
   }
 }
 

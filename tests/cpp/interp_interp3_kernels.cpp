@@ -214,7 +214,7 @@ TEST(Interp3Kernels, BeyondTheBorderRepeatsIt) {
   const struct {
     float q;
     int32_t voxel;
-  } offsets[] = {{-3.5f, 0}, {-1e6f, 0}, {1e30f, -1}, {12.25f, -1}};
+  } offsets[] = {{-3.5f, 0}, {-1e6f, 0}, {-3e7f, 0}, {1e30f, -1}, {12.25f, -1}};
   for (const auto& o : offsets) {
     for (int axis = 0; axis < 3; ++axis) {
       const int32_t n = axis == 0 ? d.ny : axis == 1 ? d.nx : d.nz;

@@ -5,6 +5,7 @@
 // equal shape with at most three dimensions; method: 0 nearest, 1 trilinear,
 // 2 tricubic; x, y, z: real single grids with as many elements as V. out has
 // the shape of xi followed by V's volume dimensions, and V's complexity.
+#include <cmath>
 #include <complex>
 #include <cstdint>
 #include <vector>
@@ -30,7 +31,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     if (!real_single(prhs[i]) || mxGetNumberOfElements(prhs[i]) != npts || mxGetNumberOfDimensions(prhs[i]) > 3)
       mexutil::fail("xi, yi and zi must be real single arrays of one shape with at most three dimensions.");
   }
-  if (!mxIsDouble(prhs[4]) || mxGetNumberOfElements(prhs[4]) != 1) mexutil::fail("method must be a double scalar.");
+  if (!mxIsDouble(prhs[4]) || mxGetNumberOfElements(prhs[4]) != 1 || !(std::fabs(mxGetScalar(prhs[4])) <= 100))
+    mexutil::fail("method must be a double scalar of at most 100 in magnitude.");
   const float* grid[3] = {nullptr, nullptr, nullptr};
   if (nrhs == 8) {
     for (int i = 0; i < 3; ++i) {

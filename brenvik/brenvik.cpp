@@ -1,0 +1,75 @@
+// brenvik(data, strength, sampled): tapers single-precision k-space in place
+// with a separable raised-cosine window over its first three axes.
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "BrenvikObj.h"
+#include "mexutil.h"
+
+namespace {
+
+// Largest sampled size: sizes are signed 32-bit values.
+constexpr double kMaxSampled = 2147483647.0;
+
+// The three values of a 1-by-3 double input; the real parts of a complex one.
+std::vector<double> three_values(const mxArray* a) {
+  const double* p = mexutil::data<double>(a);
+  const int step = mxIsComplex(a) ? 2 : 1;
+  return {p[0], p[step], p[2 * step]};
+}
+
+bool is_row_of_three(const mxArray* a) {
+  const mwSize* d = mxGetDimensions(a);
+  return mxGetNumberOfDimensions(a) == 2 && d[0] == 1 && d[1] == 3;
+}
+
+// Sparse storage holds only the nonzeros, so it is no plain double array.
+bool is_dense_double(const mxArray* a) { return mexutil::is_class(a, "double") && !mxIsSparse(a); }
+
+}  // namespace
+
+void mexFunction(int /*nlhs*/, mxArray* /*plhs*/[], int nrhs, const mxArray* prhs[]) {
+  if (nrhs < 1) mexutil::fail("There must be at least one input.");
+  if (nrhs > 3) mexutil::fail("Too many input arguments.");
+  const mxArray* data = prhs[0];
+  if (!mexutil::is_class(data, "single")) mexutil::fail("The data must be of type single.");
+
+  const std::vector<uint32_t> dims = mexutil::dims_u32(data, "The data");
+  std::vector<float> strength{0.5f, 0.5f, 0.5f};
+  std::vector<int32_t> sampled{static_cast<int32_t>(dims[0]), static_cast<int32_t>(dims[1]),
+                               dims.size() > 2 ? static_cast<int32_t>(dims[2]) : 1};
+
+  if (nrhs >= 2 && !mexutil::is_empty(prhs[1])) {
+    if (!is_dense_double(prhs[1])) mexutil::fail("The filter strength must be of type double.");
+    if (!is_row_of_three(prhs[1])) mexutil::fail("The filter strength must be a row vector with 3 elements");
+    const std::vector<double> v = three_values(prhs[1]);
+    for (int k = 0; k < 3; ++k) {
+      // A NaN strength would turn the data, overwritten in place, into NaN.
+      if (std::isnan(v[k])) mexutil::fail("The filter strength must not be NaN.");
+      strength[k] = static_cast<float>(v[k]);
+    }
+  }
+  if (nrhs >= 3 && !mexutil::is_empty(prhs[2])) {
+    if (!is_dense_double(prhs[2])) mexutil::fail("The sampled size must be of type double.");
+    if (!is_row_of_three(prhs[2])) mexutil::fail("The sampled size must be a row vector with 3 elements");
+    const std::vector<double> v = three_values(prhs[2]);
+    for (int k = 0; k < 3; ++k) {
+      if (!(v[k] > -1.0 && v[k] < kMaxSampled + 1.0)) {
+        mexutil::fail("The sampled size must be between 0 and 2147483647.");
+      }
+      sampled[k] = static_cast<int32_t>(v[k]);
+    }
+  }
+
+  float* p = mexutil::data<float>(data);
+  const bool complex = mxIsComplex(data);
+  mexutil::run_guarded([&] {
+    BrenvikObj obj(dims, strength, sampled);
+    if (complex) {
+      obj.Perform(real_part(p), imag_part(p));
+    } else {
+      obj.Perform(Strided<float>{p}, Strided<float>{});
+    }
+  });
+}

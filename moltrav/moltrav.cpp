@@ -1,0 +1,116 @@
+// S = moltrav(CoilImages, BodycoilImages, Smooth, Extrapolate, Pars)
+// Complex single sensitivity maps of the coil images (single, dimension 4 the
+// coils) against the body-coil images; Smooth and Extrapolate default to 1,
+// Pars is a struct of twelve numbers read by position.
+#include <Eigen/Core>
+#include <cmath>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+#include "MoltravPars.h"
+#include "SensitivityMaps.h"
+#include "mexutil.h"
+
+namespace {
+
+// Array dimension (0-based) of the coils; the body-coil array is addressed as
+// if its size there were 1.
+constexpr std::size_t kCoilDim = 3;
+
+// A size beyond an array's own dimension count is 1.
+uint32_t size_at(const std::vector<uint32_t>& dims, std::size_t i) { return i < dims.size() ? dims[i] : 1; }
+
+bool read_switch(const mxArray* a, const char* type_msg, const char* empty_msg, const char* value_msg) {
+  if (!mexutil::is_class(a, "double")) mexutil::fail(type_msg);
+  if (mxGetNumberOfElements(a) == 0) mexutil::fail(empty_msg);
+  const double v = mxGetScalar(a);
+  // Truncated toward zero the value must be 0 or 1; not-a-number fails too.
+  if (!(v > -1.0 && v < 2.0)) mexutil::fail(value_msg);
+  return static_cast<int32_t>(v) == 1;
+}
+
+// Parameters by field position of element 0; positions the struct lacks keep
+// their defaults.
+moltrav_pars read_config_file(const mxArray* pars) {
+  moltrav_pars p = default_moltrav_pars();
+  if (pars == nullptr) return p;
+  if (!mxIsStruct(pars)) mexutil::fail("The parameters must be a struct.");
+  if (mxGetNumberOfElements(pars) == 0) return p;
+  const int fields = mxGetNumberOfFields(pars);
+  for (int i = 0; i < kParCount && i < fields; ++i) {
+    const mxArray* f = mxGetFieldByNumber(pars, 0, i);
+    const bool numeric = f != nullptr && (mxIsNumeric(f) || mxIsLogical(f)) && mxGetNumberOfElements(f) > 0;
+    const double v = numeric ? mxGetScalar(f) : NAN;
+    if (!(v > -2147483649.0 && v < 2147483648.0)) {
+      mexutil::fail("The parameter fields must be numbers within the 32-bit integer range.");
+    }
+    p[i] = static_cast<int32_t>(v);
+  }
+  return p;
+}
+
+}  // namespace
+
+void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  Eigen::initParallel();
+  if (nrhs < 2) mexutil::fail("There must be at least 2 inputs.");
+  if (nrhs > 5) mexutil::fail("Too many input arguments.");
+
+  bool smooth = true;
+  bool extrapolate = true;
+  if (nrhs >= 3) {
+    smooth = read_switch(prhs[2], "The smooth switch must be of type double", "The smooth switch must not be empty.",
+                         "The smooth switch can only have the values 0/1");
+  }
+  if (nrhs >= 4) {
+    extrapolate = read_switch(prhs[3], "The extrapolate switch must be of type double",
+                              "The extrapolate switch must not be empty.",
+                              "The extrapolate switch can only have the values 0/1");
+  }
+
+  const mxArray* coil = prhs[0];
+  const mxArray* body = prhs[1];
+  if (!mexutil::is_class(coil, "single")) mexutil::fail("The coil images must be of type single.");
+  if (!mexutil::is_class(body, "single")) mexutil::fail("The bodycoil images must be of type single.");
+
+  const std::vector<uint32_t> cd = mexutil::dims_u32(coil, "CoilImages");
+  const std::vector<uint32_t> bd = mexutil::dims_u32(body, "BodycoilImages");
+  if (cd.size() != bd.size() && !(cd.size() == 4 && bd.size() == 3) && size_at(cd, 2) != 1) {
+    mexutil::fail("The coil and the bodycoil images must have the same number of dimensions.");
+  }
+  for (std::size_t i = 0; i < bd.size(); ++i) {
+    if (i != kCoilDim && size_at(cd, i) != bd[i]) {
+      mexutil::fail("The matrix size of coil and bodycoil images must be the same.");
+    }
+  }
+
+  int64_t images = 1;
+  int64_t addressed = 1;
+  for (std::size_t i = 2; i < cd.size(); ++i) {
+    images *= cd[i];
+    if (i != kCoilDim) addressed *= cd[i];
+  }
+  int64_t body_images = 1;
+  for (std::size_t i = 2; i < bd.size(); ++i) body_images *= bd[i];
+  if (images > 0 && body_images < addressed) {
+    mexutil::fail("There must be a bodycoil image for every coil image position outside dimension 4.");
+  }
+
+  const moltrav_pars pars = read_config_file(nrhs == 5 ? prhs[4] : nullptr);
+  const ImageStack coil_stack{mexutil::data<const float>(coil), mxIsComplex(coil)};
+  const ImageStack body_stack{mexutil::data<const float>(body), mxIsComplex(body)};
+  float cutoff = 0.0f;
+  mexutil::run_guarded([&] {
+    cutoff = global_mask_cutoff(coil_stack, mxGetNumberOfElements(coil), body_stack, mxGetNumberOfElements(body), pars);
+  });
+
+  const std::vector<mwSize> out_dims(cd.begin(), cd.end());
+  plhs[0] = mexutil::create_numeric(out_dims, mxSINGLE_CLASS, mxCOMPLEX);
+  float* out = mexutil::data<float>(plhs[0]);
+  mexutil::run_guarded([&] {
+    if (compute_sensitivity_maps(coil_stack, body_stack, cd, smooth, extrapolate, pars, cutoff, out) != kStatusOk) {
+      throw std::bad_alloc();
+    }
+  });
+}

@@ -1,0 +1,122 @@
+// out = ostrel(Data, XRes, YRes, ZRes): Data cropped or zero-padded about its
+// centre to new sizes of its first three dimensions; empty sizes keep Data's.
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "OstrelObj.h"
+#include "mexutil.h"
+
+namespace {
+
+// Largest size a dimension may take: sizes are signed 32-bit values.
+constexpr double kMaxSize = 2147483647.0;
+
+const char* const kSizeNames[3] = {"XRes", "YRes", "ZRes"};
+
+// A size input without elements (0-by-0, 1-by-0, 0-by-1) keeps the fallback.
+double size_value(const mxArray* a, double fallback, const char* name) {
+  if (mxGetNumberOfElements(a) == 0) return fallback;
+  const double v = mexutil::data<double>(a)[0];
+  if (!(v >= 0.0 && v < kMaxSize + 1.0)) {
+    mexutil::fail((std::string(name) + " must be a size from 0 to 2147483647.").c_str());
+  }
+  return v;
+}
+
+template <typename T>
+void perform(const OstrelObj& obj, const mxArray* in, mxArray* out, const std::vector<uint32_t>& dims) {
+  T* src = mexutil::data<T>(in);
+  T* dst = mexutil::data<T>(out);
+  mexutil::run_guarded([&] {
+    if (mxIsComplex(in)) {
+      obj.Perform(real_part(src), imag_part(src), real_part(dst), imag_part(dst), dims);
+    } else {
+      obj.Perform(Strided<T>{src}, Strided<T>{}, Strided<T>{dst}, Strided<T>{}, dims);
+    }
+  });
+}
+
+// An output larger than the machine's memory could only fail or be killed
+// when the host fills or copies it.
+double physical_memory_bytes() {
+  return static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+}  // namespace
+
+void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  if (nrhs < 4) mexutil::fail("There must be at least 4 inputs.");
+  if (nrhs > 4) mexutil::fail("Too many input arguments.");
+  const mxArray* data = prhs[0];
+
+  if (mexutil::is_empty(data)) {
+    plhs[0] = mxCreateNumericArray(mxGetNumberOfDimensions(data), mxGetDimensions(data), mxSINGLE_CLASS, mxREAL);
+    return;
+  }
+
+  for (int k = 0; k < 3; ++k) {
+    // Sparse storage holds only the nonzeros, so it is no plain double array.
+    if (!mexutil::is_class(prhs[k + 1], "double") || mxIsSparse(prhs[k + 1])) {
+      mexutil::fail((std::string(kSizeNames[k]) + " must be of type double.").c_str());
+    }
+  }
+  for (int k = 0; k < 3; ++k) {
+    if (mxIsComplex(prhs[k + 1])) mexutil::fail((std::string(kSizeNames[k]) + " must be real valued.").c_str());
+  }
+  for (int k = 0; k < 3; ++k) {
+    const mxArray* a = prhs[k + 1];
+    const mwSize* d = mxGetDimensions(a);
+    if (mxGetNumberOfDimensions(a) > 2 || d[0] > 1 || d[1] > 1) {
+      mexutil::fail((std::string(kSizeNames[k]) + " must be a scalar.").c_str());
+    }
+  }
+
+  const std::vector<uint32_t> in_dims = mexutil::dims_u32(data, "Data");
+  const bool three_d = in_dims.size() >= 3;
+  const double x = size_value(prhs[1], in_dims[0], "XRes");
+  const double y = size_value(prhs[2], in_dims[1], "YRes");
+  const double z = size_value(prhs[3], three_d ? in_dims[2] : 1.0, "ZRes");
+
+  // Two-dimensional Data gains a third dimension only for Z above 1, judged
+  // before truncation; a Z below 1 there counts as 1 (the single plane stays).
+  std::vector<mwSize> out_dims{static_cast<mwSize>(x), static_cast<mwSize>(y)};
+  std::vector<uint32_t> perform_dims = in_dims;
+  if (three_d) {
+    out_dims.push_back(static_cast<mwSize>(z));
+    out_dims.insert(out_dims.end(), in_dims.begin() + 3, in_dims.end());
+  } else if (z > 1.0) {
+    out_dims.push_back(static_cast<mwSize>(z));
+    perform_dims.push_back(1);
+  }
+  const OstrelObj obj{static_cast<int32_t>(x), static_cast<int32_t>(y),
+                      static_cast<int32_t>(three_d || z > 1.0 ? z : 1.0), -1};
+
+  struct ClassEntry {
+    const char* name;
+    mxClassID id;
+    void (*run)(const OstrelObj&, const mxArray*, mxArray*, const std::vector<uint32_t>&);
+    std::size_t bytes;
+  };
+  static const ClassEntry kClasses[] = {
+      {"single", mxSINGLE_CLASS, perform<float>, 4},   {"double", mxDOUBLE_CLASS, perform<double>, 8},
+      {"uint32", mxUINT32_CLASS, perform<uint32_t>, 4}, {"int32", mxINT32_CLASS, perform<int32_t>, 4},
+      {"uint64", mxUINT64_CLASS, perform<uint64_t>, 8}, {"int64", mxINT64_CLASS, perform<int64_t>, 8},
+  };
+  const ClassEntry* cls = nullptr;
+  for (const ClassEntry& c : kClasses) {
+    if (mexutil::is_class(data, c.name) && !mxIsSparse(data)) cls = &c;
+  }
+  if (!cls) mexutil::fail("Ostrel: Data type unsupported.");
+
+  const bool complex = mxIsComplex(data);
+  double bytes = static_cast<double>(cls->bytes) * (complex ? 2 : 1);
+  for (mwSize d : out_dims) bytes *= static_cast<double>(d);
+  if (bytes > physical_memory_bytes()) mexutil::fail("Out of memory.");
+
+  plhs[0] = mexutil::create_numeric(out_dims, cls->id, complex ? mxCOMPLEX : mxREAL);
+  cls->run(obj, data, plhs[0], perform_dims);
+}
