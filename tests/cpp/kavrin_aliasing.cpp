@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "Aliasing.h"
@@ -14,6 +15,10 @@ struct AliasCase {
   int64_t N, n, f;
   I64 want;
 };
+
+std::ostream& operator<<(std::ostream& os, const AliasCase& a) {
+  return os << "N=" << a.N << " n=" << a.n << " f=" << a.f;
+}
 
 class UnfoldedPositions : public ::testing::TestWithParam<AliasCase> {};
 
@@ -36,6 +41,8 @@ struct CompartmentCase {
   int64_t N, n;
   float first, second;
 };
+
+std::ostream& operator<<(std::ostream& os, const CompartmentCase& c) { return os << "N=" << c.N << " n=" << c.n; }
 
 class Compartments : public ::testing::TestWithParam<CompartmentCase> {};
 
@@ -101,6 +108,8 @@ struct RuleCase {
   int32_t i;
   double want;
 };
+
+std::ostream& operator<<(std::ostream& os, const RuleCase& r) { return os << "pos=" << r.pos << " i=" << r.i; }
 
 class Pos2InterpolateRules : public ::testing::TestWithParam<RuleCase> {};
 

@@ -3,6 +3,7 @@
 
 #include <complex>
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -102,6 +103,10 @@ struct EdgeCase {
   int64_t oy, c1, s1;
   float first, second;
 };
+
+std::ostream& operator<<(std::ostream& os, const EdgeCase& e) {
+  return os << "oy=" << e.oy << " c1=" << e.c1 << " s1=" << e.s1;
+}
 
 class RowEdges : public ::testing::TestWithParam<EdgeCase> {};
 
