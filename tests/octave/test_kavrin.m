@@ -48,6 +48,21 @@
 %! psi = single (hermitian (rand (nc) + 1i * rand (nc)));
 %! assert (relerr (kavrin (coil, S, psi, [nx oy oz]), img) < 1e-5);
 
+## Maps at half the output resolution along y: the factors are solved on the
+## folded half-resolution grid and interpolated back, held on the near side of
+## the wrap of the field of view. Not exact, but close everywhere (interpolating
+## across the wrap gives errors of several times the pixel value there).
+%!test
+%! nx = 16; oy = 64; c1 = 32; nc = 4; s1 = 32;
+%! f = @(x, y, k) (1.5 + cos (0.2 * x + 0.9 * k .* y / oy)) .* exp (1i * (0.04 * k .* x - 0.02 * y + 0.3 * (k - 1)));
+%! K = reshape (1:nc, 1, 1, 1, []);
+%! half = single (f ((0:nx-1)', (0:s1-1) * (oy - 1) / (s1 - 1), K));
+%! img = (1 + (0:nx-1)' + 0.5 * (0:oy-1)) .* exp (0.05i * (0:nx-1)' .* (0:oy-1));
+%! coil = single (foldy (f ((0:nx-1)', 0:oy-1, K) .* img, c1));
+%! out = kavrin (coil, half, single (eye (nc)), [nx oy 1]);
+%! assert (relerr (out, img) < 0.05);
+%! assert (max (abs (double (out(:)) - img(:)) ./ abs (img(:))) < 1);
+
 ## R = 1: each pixel is its own noise-weighted coil combination.
 %!test
 %! rand ("seed", 5);
