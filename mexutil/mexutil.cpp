@@ -68,7 +68,7 @@ mxArray* create_numeric(const std::vector<mwSize>& dims, mxClassID cls, mxComple
   return a;
 }
 
-void run_guarded(const std::function<void()>& core) {
+void run_guarded(const std::function<void()>& core, const char* unknown_failure) {
   std::string failure;
   try {
     core();
@@ -79,7 +79,7 @@ void run_guarded(const std::function<void()>& core) {
   } catch (const char* s) {
     failure = s;
   } catch (...) {
-    failure = "Internal error.";
+    failure = unknown_failure;
   }
   if (!failure.empty()) {
     fail(failure.c_str());

@@ -43,10 +43,10 @@ T* data(const mxArray* a) {
 mxArray* create_numeric(const std::vector<mwSize>& dims, mxClassID cls, mxComplexity complexity);
 
 // Runs a core call; std::bad_alloc becomes "Out of memory.", a thrown string or
-// C string its own text, anything else "Internal error.". The MATLAB error is
+// C string its own text, anything else unknown_failure. The MATLAB error is
 // raised only after the handler has finished: a host error raised inside the
 // core would be caught here, so cores never call the MEX interface's reporting.
-void run_guarded(const std::function<void()>& core);
+void run_guarded(const std::function<void()>& core, const char* unknown_failure = "Internal error.");
 
 // Raises the MATLAB error msg (the host prefixes the plug-in's name).
 [[noreturn]] void fail(const char* msg);

@@ -107,21 +107,28 @@
 ## table mode at the table sample at or below cos(theta).
 %!test
 %! rand ("seed", 5);
+%! randn ("seed", 5);
 %! n = 400;
 %! d = randn (3, n);
 %! d ./= sqrt (sum (d.^2));
 %! rr = 250 * rand (1, n) .^ (1/3);
 %! p = single (d .* rr);
 %! [xo, yo, zo] = serdane (p(1, :), p(2, :), p(3, :));
-%! r = sqrt (sum (double (p).^2));
-%! w = double (single (cos (double (acos (p(3, :) ./ single (r))))));
+%! ## cos(theta) as the model forms it: theta in single, from acos above the
+%! ## equator and from pi/2 + asin below it.
+%! r = sqrt (p(3, :).^2 + (p(2, :).^2 + p(1, :).^2));
+%! c = double (p(3, :) ./ r);
+%! theta = single (acos (c));
+%! below = c < 0;
+%! theta(below) = single (double (single (pi / 2)) + asin (-c(below)));
+%! w = double (single (cos (double (theta))));
 %! s = double (single (2) / single (9999));
 %! exact = abs (w) >= 0.9;
 %! t = double (single (s * floor ((single (w) + 1) / single (s))) - 1);
 %! w(! exact) = t(! exact);
 %! [xr, yr, zr] = reference (builtin_params (), p(1, :), p(2, :), p(3, :), w);
 %! assert (any (exact) && any (! exact));
-%! tol = 2e-5 * 250;
+%! tol = 4e-6 * 250;
 %! assert (double (xo), xr, tol);
 %! assert (double (yo), yr, tol);
 %! assert (double (zo), zr, tol);

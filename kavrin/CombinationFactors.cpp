@@ -1,0 +1,248 @@
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <cmath>
+#include <new>
+#include <utility>
+
+#include "BasicMath.h"
+#include "Interp3.h"
+#include "KavrinObj.h"
+#include "WorkerBlock.h"
+
+using kavrin::EdgePair;
+using kavrin::PartView;
+
+namespace {
+
+// Alias candidates of one folded position along one axis: the output positions
+// that fold onto it, their positions on the sensitivity grid, and those rounded.
+struct Candidates {
+  std::vector<int64_t> listed;
+  std::vector<float> pos;
+  std::vector<int64_t> index;
+};
+
+// Candidates of every folded position of an axis: n_folded factor-grid points
+// spread over n coil points, N output points spread over n_sens sensitivity points.
+std::vector<Candidates> axis_candidates(int64_t n_folded, int64_t n, int64_t N, int64_t n_sens) {
+  const std::vector<float> folded = kavrin::even_grid(n_folded, static_cast<float>(n - 1), static_cast<float>(n - 1));
+  const std::vector<float> out = kavrin::even_grid(N, static_cast<float>(n_sens - 1), static_cast<float>(n_sens - 1));
+  std::vector<Candidates> all(static_cast<std::size_t>(n_folded));
+  for (int64_t f = 0; f < n_folded; ++f) {
+    Candidates& cand = all[f];
+    cand.listed = kavrin::get_unfolded_positions(N, n, BasicMath::round<float, int64_t>(folded[f]));
+    for (int64_t p : cand.listed) {
+      cand.pos.push_back(out[p]);
+      cand.index.push_back(BasicMath::round<float, int64_t>(out[p]));
+    }
+  }
+  return all;
+}
+
+// Records, in order, the first two folded positions before which the alias
+// positions wrap; n is the number of folded positions.
+EdgePair edges(const std::vector<Candidates>& axis, int64_t n) {
+  EdgePair pair;
+  int recorded = 0;
+  for (std::size_t f = 1; f < axis.size() && recorded < 2; ++f) {
+    if (kavrin::find_edges(axis[f].pos, axis[f - 1].pos, n)) {
+      (recorded == 0 ? pair.first : pair.second) = static_cast<float>(f - 1);
+      ++recorded;
+    }
+  }
+  if (pair.first > pair.second) std::swap(pair.first, pair.second);
+  return pair;
+}
+
+// Trilinear values of every coil's sensitivity volume (s0 x s1 x s2 each) at
+// row x, column position y and slice position z (0-based index coordinates):
+// one call for all coils shares the position work and gives the values of
+// separate one-volume calls.
+class CoilSampler {
+ public:
+  CoilSampler(PartView re, PartView im, const KavrinObj::Dims4& s) : re_(re), im_(im), s_(s) {
+    // Interleaved pairs when complex: both parts are weighted alike.
+    assert(im ? re.stride == 2 && im.p == re.p + 1 : re.stride == 1);
+  }
+
+  void operator()(float x, float y, float z, std::vector<KavrinObj::Factor>& complex_out,
+                  std::vector<float>& real_out) const {
+    const int32_t ny = static_cast<int32_t>(s_[0]);
+    const int32_t nx = static_cast<int32_t>(s_[1]);
+    const int32_t nz = static_cast<int32_t>(s_[2]);
+    const int32_t ncoils = static_cast<int32_t>(s_[3]);
+    const int64_t ntot = s_[0] * s_[1] * s_[2] * s_[3];
+    if (im_) {
+      complex_out.resize(static_cast<std::size_t>(ncoils));
+      Interp3::interp3_multi_vol<float, KavrinObj::Factor>(
+          nullptr, nullptr, nullptr, reinterpret_cast<const KavrinObj::Factor*>(re_.p), ny, nx, nz, ntot, ncoils, &y,
+          &x, &z, ncoils, Interp3::interp3_linear, complex_out.data());
+    } else {
+      real_out.resize(static_cast<std::size_t>(ncoils));
+      Interp3::interp3_multi_vol<float, float>(nullptr, nullptr, nullptr, re_.p, ny, nx, nz, ntot, ncoils, &y, &x,
+                                               &z, ncoils, Interp3::interp3_linear, real_out.data());
+    }
+  }
+
+ private:
+  PartView re_, im_;
+  KavrinObj::Dims4 s_;
+};
+
+// Inverse of M by partial-pivoting LU; the common sizes of one to four
+// aliases take fixed-size storage, which saves the heap in the per-pixel loop.
+template <int N>
+void invert_fixed(const Eigen::MatrixXcd& M, Eigen::MatrixXcd& Minv) {
+  const Eigen::Matrix<std::complex<double>, N, N> A = M;
+  Minv = Eigen::PartialPivLU<Eigen::Matrix<std::complex<double>, N, N>>(A).inverse();
+}
+
+void invert(const Eigen::MatrixXcd& M, Eigen::PartialPivLU<Eigen::MatrixXcd>& lu, Eigen::MatrixXcd& Minv) {
+  switch (M.rows()) {
+    case 1: return invert_fixed<1>(M, Minv);
+    case 2: return invert_fixed<2>(M, Minv);
+    case 3: return invert_fixed<3>(M, Minv);
+    case 4: return invert_fixed<4>(M, Minv);
+    default:
+      lu.compute(M);
+      Minv = lu.inverse();
+  }
+}
+
+// Working data of one worker, kept across pixels so that equal sizes reuse
+// their storage.
+struct Scratch {
+  std::vector<int64_t> valid;  // candidate number q of each valid candidate
+  std::vector<int64_t> voxel;  // its coil-0 sensitivity index
+  std::vector<KavrinObj::Factor> coils;
+  std::vector<float> real_coils;
+  Eigen::MatrixXcd S, SH, SHpsi, M, Minv, MinvSH, U;
+  Eigen::PartialPivLU<Eigen::MatrixXcd> lu;
+};
+
+}  // namespace
+
+int32_t KavrinObj::get_combination_factors(PartView sens_re, PartView sens_im, const Dims4& s,
+                                           const Eigen::MatrixXcd& psi, const std::array<float, 3>& R,
+                                           double rho, const std::vector<float>& body_mag,
+                                           std::vector<Factor>& factors, const Dims4& c, OutSize out_size,
+                                           EdgePair& row_pair, EdgePair& slice_pair) const {
+  const kavrin::FoldGeometry g = kavrin::fold_geometry(R[1], R[2], s[1], s[2]);
+  const int64_t nyf = g.folded_rows;
+  const int64_t nzf = g.folded_slices;
+  const int64_t ncoils = s[3];
+  const int64_t plane = s[0] * nyf * nzf;
+  assert(static_cast<int64_t>(factors.size()) == plane * g.aliases() * ncoils);
+
+  const std::vector<Candidates> rows = axis_candidates(nyf, c[1], out_size[1], s[1]);
+  const std::vector<Candidates> slices = axis_candidates(nzf, c[2], out_size[2], s[2]);
+  row_pair = edges(rows, nyf);
+  slice_pair = edges(slices, nzf);
+
+  const Eigen::MatrixXcd psi_inv = Eigen::PartialPivLU<Eigen::MatrixXcd>(psi).inverse();
+  // Products with an exact identity give back their other factor bit for bit
+  // (for finite values), so they are skipped.
+  const bool white = psi_inv.isIdentity(0.0);
+  const int64_t sens_total = s[0] * s[1] * s[2] * ncoils;
+  const CoilSampler sample(sens_re, sens_im, s);
+
+  std::atomic<int32_t> status{1};
+  std::atomic<bool> out_of_memory{false};
+  // Each worker takes the columns of its static block; within the block the
+  // column is the innermost loop, along which sensitivities and factors lie
+  // next to each other in memory.
+#pragma omp parallel
+  {
+    const auto [x_first, x_end] = kavrin::worker_block(s[0]);
+    Scratch w;
+    auto fail = [&] {
+      status.store(-1);
+      return false;
+    };
+    // One folded pixel; false when the worker must leave its block.
+    auto solve = [&](int64_t x, int64_t yf, int64_t zf) {
+      const Candidates& ry = rows[yf];
+      const Candidates& rz = slices[zf];
+      const int64_t kyc = static_cast<int64_t>(ry.listed.size());
+      const int64_t kzc = static_cast<int64_t>(rz.listed.size());
+      const int64_t T = kyc * kzc;
+      const int64_t pixel = x + s[0] * (yf + nyf * zf);
+      // More candidates than the factor buffer holds per pixel.
+      if (kyc > g.ky || kzc > g.kz) return fail();
+      w.valid.clear();
+      w.voxel.clear();
+      for (int64_t a = 0; a < kyc; ++a) {
+        for (int64_t b = 0; b < kzc; ++b) {
+          const int64_t v = s[0] * s[1] * rz.index[b] + s[0] * ry.index[a] + x;
+          if (v < 0 || v >= sens_total) return fail();
+          if (!(sens_re[v] == 0.0f)) {
+            w.valid.push_back(a * kzc + b);
+            w.voxel.push_back(v);
+          }
+        }
+      }
+      const int64_t m = static_cast<int64_t>(w.valid.size());
+      if (m == 0) {
+        for (int64_t k = 0; k < ncoils * T; ++k) factors[pixel + plane * k] = Factor(0.0f, 0.0f);
+        return true;
+      }
+      w.S.resize(ncoils, m);
+      for (int64_t j = 0; j < m; ++j) {
+        sample(static_cast<float>(x), ry.pos[w.valid[j] / kzc], rz.pos[w.valid[j] % kzc], w.coils, w.real_coils);
+        for (int64_t coil = 0; coil < ncoils; ++coil) {
+          w.S(coil, j) = sens_im ? std::complex<double>(w.coils[coil].real(), w.coils[coil].imag())
+                                 : std::complex<double>(w.real_coils[coil], 0.0);
+        }
+      }
+      w.SH = w.S.adjoint();
+      // Coefficient-wise products: these matrices are far too small for the
+      // blocked kernels to pay off.
+      if (white) {
+        w.M.noalias() = w.SH.lazyProduct(w.S);
+      } else {
+        w.SHpsi.noalias() = w.SH.lazyProduct(psi_inv);
+        w.M.noalias() = w.SHpsi.lazyProduct(w.S);
+      }
+      if (rho != 0.0) {
+        for (int64_t j = 0; j < m; ++j) {
+          const int64_t v = w.voxel[j];
+          const double beta = v < static_cast<int64_t>(body_mag.size()) ? body_mag[v] : 0.0;
+          if (beta != 0.0) w.M(j, j) += 1.0 / (std::pow(beta, 2.0) * rho);
+        }
+      }
+      invert(w.M, w.lu, w.Minv);
+      w.MinvSH.noalias() = w.Minv.lazyProduct(w.SH);
+      if (white) {
+        w.U.swap(w.MinvSH);
+      } else {
+        w.U.noalias() = w.MinvSH.lazyProduct(psi_inv);
+      }
+      int64_t j = 0;
+      for (int64_t q = 0; q < T; ++q) {
+        const bool valid = j < m && w.valid[j] == q;
+        for (int64_t coil = 0; coil < ncoils; ++coil) {
+          factors[pixel + plane * (coil * T + q)] =
+              valid ? Factor(static_cast<float>(w.U(j, coil).real()), static_cast<float>(w.U(j, coil).imag()))
+                    : Factor(0.0f, 0.0f);
+        }
+        if (valid) ++j;
+      }
+      return true;
+    };
+    try {
+      bool going = true;
+      for (int64_t yf = 0; yf < nyf && going; ++yf) {
+        for (int64_t zf = 0; zf < nzf && going; ++zf) {
+          for (int64_t x = x_first; x < x_end && going; ++x) going = solve(x, yf, zf);
+        }
+      }
+    } catch (const std::bad_alloc&) {
+      out_of_memory.store(true);
+    } catch (...) {
+      status.store(-1);
+    }
+  }
+  if (out_of_memory.load()) throw std::bad_alloc();
+  return status.load();
+}

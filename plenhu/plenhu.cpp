@@ -1,0 +1,227 @@
+// [Out, OutIndex] = plenhu(Data, DataInd, Labels, KyRange, KzRange,
+//     KyOversampling, KzOversampling, Samples, NoZeroPad, ProcIdenticalProfs,
+//     ImmediateAveraging, FixedKyRange)
+// Sorts the profiles of Data (one per DataInd entry, nsamples = size(Data, 1)
+// samples each) into the 12-dimensional k-space array Out by their labels;
+// OutIndex names, per line of Out, the 1-based label of the last profile
+// placed there. Inputs 4 to 7 must be passed and may be empty ([]).
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "CastElements.h"
+#include "MexConverters.h"
+#include "PlenhuObjBasic.h"
+#include "Strided.h"
+#include "mexutil.h"
+
+namespace {
+
+enum Input {
+  kData,
+  kDataInd,
+  kLabels,
+  kKyRange,
+  kKzRange,
+  kKyOversampling,
+  kKzOversampling,
+  kSamples,
+  kNoZeroPad,
+  kProcIdenticalProfs,
+  kImmediateAveraging,
+  kFixedKyRange,
+  kInputCount
+};
+constexpr int kRequiredInputs = kSamples;
+
+constexpr const char* kTooLarge = "The sorted output would be too large.";
+// What a failure that carries no text of its own reports.
+constexpr const char* kUnknownFailure = "An unknown error occured";
+
+using mexutil::fail;
+
+// Sparse arrays keep only their nonzeros, so they never pass as numeric inputs.
+bool is_full(const mxArray* a, const char* cls) { return mexutil::is_class(a, cls) && !mxIsSparse(a); }
+
+std::size_t ndims(const mxArray* a) { return mxGetNumberOfDimensions(a); }
+std::size_t dim(const mxArray* a, std::size_t i) { return mxGetDimensions(a)[i]; }
+
+// Real part of element k of a double array.
+double real_at(const mxArray* a, std::size_t k) {
+  return mexutil::data<const double>(a)[mxIsComplex(a) ? 2 * k : k];
+}
+
+bool logical_at(const mxArray* a, std::size_t k) { return mexutil::data<const mxLogical>(a)[k] != 0; }
+
+// A passed input that is not empty, else null.
+const mxArray* given(int nrhs, const mxArray* prhs[], int i) {
+  return i < nrhs && !mexutil::is_empty(prhs[i]) ? prhs[i] : nullptr;
+}
+
+void check_scalar(const mxArray* a, const char* cls, const char* shape_message, const char* class_message) {
+  if (ndims(a) > 2 || dim(a, 0) != 1 || dim(a, 1) != 1) fail(shape_message);
+  if (!is_full(a, cls)) fail(class_message);
+}
+
+void check_pair(const mxArray* a, const char* cls, const char* shape_message, const char* class_message) {
+  if (ndims(a) >= 3 || dim(a, 0) * dim(a, 1) != 2) fail(shape_message);
+  if (!is_full(a, cls)) fail(class_message);
+}
+
+// A k-space range: two doubles truncated toward zero to 32-bit integers.
+std::vector<int32_t> read_range(const mxArray* a, const char* shape_message, const char* class_message,
+                                const char* value_message) {
+  check_pair(a, "double", shape_message, class_message);
+  // Values that truncate into the 32-bit range lie strictly between these.
+  constexpr double kBelow = -2147483649.0;
+  constexpr double kAbove = 2147483648.0;
+  std::vector<int32_t> range(2);
+  for (std::size_t k = 0; k < 2; ++k) {
+    const double v = real_at(a, k);
+    if (!(v > kBelow && v < kAbove)) fail(value_message);
+    range[k] = static_cast<int32_t>(v);
+  }
+  return range;
+}
+
+void fail_on(GeometryFault fault) {
+  switch (fault) {
+    case GeometryFault::none: return;
+    case GeometryFault::ky_range_empty: fail("The fitted ky range (KyRange, Samples) holds no lines.");
+    case GeometryFault::kz_range_empty: fail("The fitted kz range (KzRange, Samples) holds no lines.");
+    case GeometryFault::ky_outside_range: fail("Measured ky values lie outside the fitted KyRange.");
+    case GeometryFault::kz_outside_range: fail("Measured kz values lie outside the fitted KzRange.");
+    case GeometryFault::too_large: fail(kTooLarge);
+  }
+}
+
+}  // namespace
+
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  if (nrhs < kRequiredInputs) fail("There must be at least 7 inputs.");
+  if (nrhs > kInputCount) fail("Too many input arguments.");
+
+  const mxArray* data = prhs[kData];
+  if (mexutil::is_empty(data)) {
+    plhs[0] = mxCreateNumericArray(ndims(data), mxGetDimensions(data), mxSINGLE_CLASS, mxREAL);
+    if (nlhs >= 2) plhs[1] = mxCreateNumericArray(ndims(data), mxGetDimensions(data), mxSINGLE_CLASS, mxREAL);
+    return;
+  }
+
+  std::vector<uint32_t> samples;
+  if (const mxArray* a = given(nrhs, prhs, kSamples)) {
+    if (ndims(a) > 2 || dim(a, 1) != 3) fail("Samples must be a matrix with 3 columns");
+    if (dim(a, 0) != 1) fail("Samples must have 1 row");
+    if (!is_full(a, "double")) fail("Samples must be of type double.");
+    for (std::size_t k = 0; k < 3; ++k) {
+      samples.push_back(static_cast<uint32_t>(plenhu_cast::truncate<int64_t>(real_at(a, k))));
+    }
+  }
+
+  std::vector<bool> no_zero_pad{false, false};
+  if (const mxArray* a = given(nrhs, prhs, kNoZeroPad)) {
+    check_pair(a, "logical", "NoZeroPad must be a vector with length 2", "NoZeroPad must be of type logical.");
+    no_zero_pad = {logical_at(a, 0), logical_at(a, 1)};
+  }
+
+  process_enum mode = process_overwrite;
+  if (const mxArray* a = given(nrhs, prhs, kProcIdenticalProfs)) {
+    check_scalar(a, "double", "ProcIdenticalProfs must be a scalar value", "ProcIdenticalProfs must be of type double.");
+    // Exactly the values that truncate to 0, 1 or 2 (NaN fails).
+    const double v = real_at(a, 0);
+    if (!(v > -1.0 && v < 3.0)) fail("ProcIdenticalProfs must be either 0, 1 or 2.");
+    mode = static_cast<process_enum>(static_cast<int32_t>(v));
+  }
+
+  bool immediate_averaging = false;
+  if (const mxArray* a = given(nrhs, prhs, kImmediateAveraging)) {
+    check_scalar(a, "logical", "ImmediateAveraging must be a scalar value", "ImmediateAveraging must be of type logical.");
+    immediate_averaging = logical_at(a, 0);
+  }
+
+  bool fixed_ky_range = false;
+  if (const mxArray* a = given(nrhs, prhs, kFixedKyRange)) {
+    check_scalar(a, "logical", "FixedKyRange must be a scalar value", "FixedKyRange must be of type logical.");
+    fixed_ky_range = logical_at(a, 0);
+  }
+
+  if (const mxArray* a = given(nrhs, prhs, kKyOversampling)) {
+    check_scalar(a, "double", "KyOversampling must be a scalar value", "KyOversampling must be of type double.");
+  }
+  if (const mxArray* a = given(nrhs, prhs, kKzOversampling)) {
+    check_scalar(a, "double", "KzOversampling must be a scalar value", "KzOversampling must be of type double.");
+  }
+
+  std::vector<int32_t> ky_range;
+  if (const mxArray* a = given(nrhs, prhs, kKyRange)) {
+    ky_range = read_range(a, "KyRange must be a vector with 2 elements", "KyRange must be of type double.",
+                          "KyRange values must lie within the 32-bit integer range.");
+  }
+  std::vector<int32_t> kz_range;
+  if (const mxArray* a = given(nrhs, prhs, kKzRange)) {
+    kz_range = read_range(a, "KzRange must be a vector with 2 elements", "KzRange must be of type double.",
+                          "KzRange values must lie within the 32-bit integer range.");
+  }
+
+  if (!mxIsStruct(prhs[kLabels])) fail("The Labels must be a struct.");
+  if (!mexutil::is_class(data, "single")) fail("Data must be of type single.");
+  const mxArray* data_ind = prhs[kDataInd];
+  if (!is_full(data_ind, "uint32") && !is_full(data_ind, "single") && !is_full(data_ind, "double")) {
+    fail("DataInd must be of type uint32, single or double.");
+  }
+  if (mexutil::is_empty(data_ind) || mxGetN(data_ind) == 0) fail("DataInd cannot be empty.");
+
+  LabelObjBasic labels;
+  std::vector<uint32_t> profiles;
+  mexutil::run_guarded([&] {
+    labels = MEX_Labels_mat2c(prhs[kLabels]);
+    profiles = MEX_DataInd2Vector(data_ind);
+  }, kUnknownFailure);
+
+  // What the sort reads must exist: every named label, and every profile's samples.
+  if (labels.count == 0) fail("Labels.typ cannot be empty.");
+  for (uint32_t li : profiles) {
+    if (li >= static_cast<uint32_t>(labels.count)) {
+      fail("DataInd entries must lie between 1 and the number of labels.");
+    }
+  }
+  const std::size_t nsamples = dim(data, 0);
+  if (nsamples > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) fail(kTooLarge);
+  if (profiles.size() > mxGetNumberOfElements(data) / nsamples) {
+    fail("Data holds fewer profiles than DataInd has entries.");
+  }
+
+  std::optional<PlenhuObjBasic> sorter;
+  mexutil::run_guarded([&] {
+    sorter.emplace(std::move(labels), profiles, ky_range.empty() ? nullptr : ky_range.data(),
+                   kz_range.empty() ? nullptr : kz_range.data(), samples, static_cast<int32_t>(nsamples),
+                   no_zero_pad, mode, immediate_averaging, fixed_ky_range);
+  }, kUnknownFailure);
+  fail_on(sorter->fault);
+
+  const bool complex = mxIsComplex(data);
+  std::vector<mwSize> dims(sorter->dims.begin(), sorter->dims.end());
+  mxArray* out = mexutil::create_numeric(dims, mxSINGLE_CLASS, complex ? mxCOMPLEX : mxREAL);
+  dims[0] = 1;
+  mxArray* out_index = mexutil::create_numeric(dims, mxUINT32_CLASS, mxREAL);
+
+  const float* in = mexutil::data<const float>(data);
+  float* o = mexutil::data<float>(out);
+  uint32_t* index = mexutil::data<uint32_t>(out_index);
+  mexutil::run_guarded([&] {
+    if (complex) {
+      sorter->Plenhu(real_part(in), imag_part(in), real_part(o), imag_part(o), index);
+    } else {
+      sorter->Plenhu(Strided<const float>{in}, Strided<const float>{}, Strided<float>{o}, Strided<float>{}, index);
+    }
+  }, kUnknownFailure);
+
+  plhs[0] = out;
+  if (nlhs >= 2) {
+    plhs[1] = out_index;
+  } else {
+    mxDestroyArray(out_index);
+  }
+}

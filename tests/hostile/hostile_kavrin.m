@@ -1,0 +1,108 @@
+## kavrin against hostile inputs: wrong classes in every position, NaN and
+## infinite data, empty and oversized arrays, random shapes and sizes. Each call
+## must end in a kavrin error or a result of the announced shape, never a crash.
+
+%!shared ok, call, good
+%! ## True when f either returns or fails with one of kavrin's own messages.
+%! ok = @(err) strncmp (err.message, "kavrin: ", 8) && numel (err.message) > 8;
+%! good = {single(ones(4, 4, 1, 2) + 1i), single(ones(4, 8, 1, 2) + 0.5i), single(eye(2)), [4 8 1], ...
+%!         single(ones(4, 4, 1, 2)), single(ones(4, 8)), 2};
+%! call = @(args) kavrin (args{:});
+
+%!test
+%! bad = {int8(1), true, "abc", {1}, struct("a", 1), uint32([4 8 1]), 1 + 2i, sparse(1), @sin, zeros(1, 0, "single")};
+%! for k = 1:7
+%!   for b = bad
+%!     args = good;
+%!     args{k} = b{1};
+%!     try
+%!       out = call (args);
+%!       assert (size (out), [4 8]);
+%!     catch err
+%!       assert (ok (err), err.message);
+%!     end_try_catch
+%!   endfor
+%! endfor
+
+%!test
+%! nan_cases = {{1, NaN}, {2, NaN}, {3, NaN}, {5, NaN}, {6, NaN}, {7, NaN}, {7, Inf}, {7, 0}, {7, -1}, ...
+%!              {5, 0}, {6, 0}, {2, Inf}, {1, -Inf}, {3, 0}};
+%! for c = nan_cases
+%!   args = good;
+%!   k = c{1}{1};
+%!   args{k} = args{k} * 0 + c{1}{2};
+%!   out = call (args);
+%!   assert (size (out), [4 8]);
+%!   assert (class (out), "single");
+%! endfor
+
+%!test
+%! ## Sizes beyond what the index arithmetic addresses are refused before any work.
+%! huge = {{4, [1 2^31-1 1]}, {4, [2^31-1 2^31-1 2^31-1]}, {4, [1e300 8 1]}, {4, -[4 8 1]}, ...
+%!         {1, zeros(2^32, 0, "single")}, {5, zeros(2^32, 0, 1, 2, "single")}, {6, zeros(2^32, 0, "single")}};
+%! for c = huge
+%!   args = good;
+%!   args{c{1}{1}} = c{1}{2};
+%!   try
+%!     call (args);
+%!     error ("accepted");
+%!   catch err
+%!     assert (ok (err), err.message);
+%!   end_try_catch
+%! endfor
+
+%!test
+%! ## Empty arrays in every position.
+%! for k = 1:7
+%!   for e = {[], single([]), zeros(0, 3), zeros(3, 0, "single"), zeros(0, 0, 0, 2, "single")}
+%!     args = good;
+%!     args{k} = e{1};
+%!     try
+%!       call (args);
+%!     catch err
+%!       assert (ok (err), err.message);
+%!     end_try_catch
+%!   endfor
+%! endfor
+
+%!test
+%! ## Random shapes, reduction factors, resolutions and optional inputs.
+%! rand ("seed", 11);
+%! r = @(n) floor (rand () * n) + 1;
+%! for it = 1:300
+%!   nc = r(3); nloc = r(2);
+%!   cd = [r(6), r(6), r(3), nc, 1, 1, 1, nloc, r(2)];
+%!   sd = [r(9), r(9), r(4), nc, 1, 1, 1, nloc];
+%!   cplx = @(d) single (rand (d) + 1i * (rand () > 0.5) * rand (d) - 0.2 * (rand () > 0.8));
+%!   args = {cplx(cd), cplx(sd)};
+%!   if (rand () > 0.3)
+%!     args{3} = cplx ([nc nc]) + single (nc * eye (nc));
+%!     args{4} = [r(8), r(12), r(6)] + 0.5 * (rand () > 0.5);
+%!     if (rand () > 0.5)
+%!       args(5:7) = {cplx([r(4), r(4), 1, nc]), cplx([sd(1:3), 1, 1, 1, 1, nloc]), 10 ^ (4 * rand () - 2)};
+%!     endif
+%!   endif
+%!   try
+%!     out = kavrin (args{:});
+%!     if (numel (args) >= 4)
+%!       want = [fix(args{4}), 1, cd(5:end)];
+%!     else
+%!       want = [sd(1:3), 1, cd(5:end)];
+%!     endif
+%!     assert (size (out, 1:9), want);
+%!   catch err
+%!     assert (ok (err), err.message);
+%!   end_try_catch
+%! endfor
+
+%!test
+%! ## Alias counts whose normal equations cannot be held: an error, not a crash.
+%! ## (Skipped under the address sanitizer, whose allocator aborts instead.)
+%! if (isempty (strfind (getenv ("LD_PRELOAD"), "asan")))
+%!   try
+%!     kavrin (single (1), single (1), single (1), [1 100000 1]);
+%!     error ("accepted");
+%!   catch err
+%!     assert (err.message, "kavrin: Out of memory.");
+%!   end_try_catch
+%! endif

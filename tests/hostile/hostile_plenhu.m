@@ -1,0 +1,179 @@
+## plenhu on hostile inputs: labels, indices, data and ranges that would make the
+## sort read or write outside an array, and random label structs. Every call
+## must end with a clear plenhu message or a valid result.
+
+%!shared D, L, E
+%! D = single (reshape (1:12, 4, 3));
+%! L = struct ("typ", ones (3, 1), "ky", [0; 1; 2]);
+%! E = {[], [], [], []};
+
+## DataInd entries of 0 or beyond the labels, in every class and as NaN, Inf, negatives.
+%!test
+%! for ind = {0, 4, -1, NaN, Inf, -Inf, 2^40, uint32(0), uint32(4), single(0), single(1e10), [1 2 3 4e9]}
+%!   try
+%!     plenhu (D, ind{1}, L, E{:});
+%!     assert (false, "accepted a DataInd beyond the labels");
+%!   catch e
+%!     assert (e.message, "plenhu: DataInd entries must lie between 1 and the number of labels.");
+%!   end_try_catch
+%! endfor
+%! ## Modulo 2^32, 2^32 + 1 names label 1 (the literal conversion), which exists.
+%! assert (plenhu (D, 2^32 + 1, L, E{:}), D(:, 1));
+
+## Data holding fewer samples than DataInd needs.
+%!test
+%! for dat = {D(:, 1:2), D(:), single(zeros(4, 0)), complex(D(:, 1))}
+%!   try
+%!     plenhu (dat{1}, [1 2 3], L, E{:});
+%!     assert (false, "accepted short data");
+%!   catch e
+%!     assert (e.message, "plenhu: Data holds fewer profiles than DataInd has entries.");
+%!   end_try_catch
+%! endfor
+
+## Labels fields with fewer elements than typ, typ of more than one column or empty.
+%!test
+%! bad = {struct("typ", ones(3, 1), "ky", [1; 2]), "plenhu: Labels.ky must have at least as many rows as Labels.typ.";
+%!        struct("typ", ones(3, 1), "offset", zeros(3, 0)), "plenhu: Labels.offset must have at least as many rows as Labels.typ.";
+%!        struct("typ", ones(3, 1), "rtop", int16([1 2 3])), "plenhu: Labels.rtop must have at least as many rows as Labels.typ.";
+%!        struct("typ", ones(3, 1), "card", zeros(0, 7)), "plenhu: Labels.card must have at least as many rows as Labels.typ.";
+%!        struct("typ", ones(3, 2)), "plenhu: Labels.typ must be a column vector.";
+%!        struct("typ", ones(1, 3)), "plenhu: Labels.typ must be a column vector.";
+%!        struct("typ", ones(3, 1, 2)), "plenhu: Labels.typ must be a column vector.";
+%!        struct("typ", []), "plenhu: Labels.typ cannot be empty.";
+%!        struct("typ", zeros(0, 4)), "plenhu: Labels.typ cannot be empty.";
+%!        struct("typ", ones(3, 1), "ky", sparse([1; 2; 3])), "plenhu: Datatype not supported.";
+%!        struct("typ", ones(3, 1), "ky", "abc"'), "plenhu: Datatype not supported.";
+%!        struct("typ", ones(3, 1), "ky", {{1; 2; 3}}), "plenhu: Datatype not supported.";
+%!        struct("typ", ones(3, 1), "ky", struct("a", {1; 2; 3})), "plenhu: Datatype not supported."};
+%! for k = 1:rows (bad)
+%!   try
+%!     plenhu (D, [1 2 3], bad{k, 1}, E{:});
+%!     assert (false, bad{k, 2});
+%!   catch e
+%!     assert (e.message, bad{k, 2});
+%!   end_try_catch
+%! endfor
+
+## Measured ky or kz outside the fitted range, fitted ranges without lines,
+## outputs too large to index: refused before anything is allocated for them.
+%!test
+%! S = struct ("typ", ones (3, 1), "ky", [-70; 0; 63], "kz", [0; 0; 5]);
+%! bad = {{[-64 63], [], [], [], [1 128 6]}, "plenhu: Measured ky values lie outside the fitted KyRange.";
+%!        {[-64 63], [-3 2], [], [], [1 128 6]}, "plenhu: Measured ky values lie outside the fitted KyRange.";
+%!        {[], [0 4], [], [], []}, "plenhu: Measured kz values lie outside the fitted KzRange.";
+%!        {[], [0 0], [], [], [1 1 1]}, "plenhu: Measured kz values lie outside the fitted KzRange.";
+%!        {[3 -3], [], [], [], []}, "plenhu: The fitted ky range (KyRange, Samples) holds no lines.";
+%!        {[-64 63], [], [], [], [1 0 1]}, "plenhu: The fitted ky range (KyRange, Samples) holds no lines.";
+%!        {[-64 63], [], [], [], [1 NaN 1]}, "plenhu: The fitted ky range (KyRange, Samples) holds no lines.";
+%!        {[], [0 5], [], [], [1 1 -Inf]}, "plenhu: The fitted kz range (KzRange, Samples) holds no lines.";
+%!        {[-64 63], [], [], [], [1 -1 1]}, "plenhu: The sorted output would be too large.";
+%!        {[-64 63], [], [], [], [1 2^32 1]}, "plenhu: The fitted ky range (KyRange, Samples) holds no lines.";
+%!        {[-64 63], [], [], [], [1 2^32-1 1]}, "plenhu: The sorted output would be too large.";
+%!        {[-64 63], [], [], [], [1 Inf 1]}, "plenhu: The sorted output would be too large.";
+%!        {[-2^31 2^31-1], [], [], [], []}, "plenhu: The sorted output would be too large.";
+%!        {[], [-2^30 2^30], [], [], []}, "plenhu: The sorted output would be too large."};
+%! for k = 1:rows (bad)
+%!   try
+%!     plenhu (single (ones (2, 3)), 1:3, S, bad{k, 1}{1:2}, [], [], bad{k, 1}{5});
+%!     assert (false, bad{k, 2});
+%!   catch e
+%!     assert (e.message, bad{k, 2});
+%!   end_try_catch
+%! endfor
+%! ## Label values spanning the whole 32-bit range.
+%! T = struct ("typ", ones (2, 1), "ky", int32 ([intmin("int32"); intmax("int32")]));
+%! try
+%!   plenhu (single (ones (2, 2)), 1:2, T, E{:});
+%!   assert (false);
+%! catch e
+%!   assert (e.message, "plenhu: The sorted output would be too large.");
+%! end_try_catch
+
+## Repeated and non-finite cardiac phases never make the row search miss.
+%!test
+%! rr = {[100; 100; 100; 100], [0; 100; 100; 100], [100; 0; 0; 100], [0; 0; 0; 0], [100; 100; 0; 100]};
+%! rtop = {[20; 20; 60; 60], [0; 20; 20; 60], [-5; 0; 7; 40], [0; 1; -1; 0], [20; 60; 30; 90]};
+%! Dat = single ([1 2 3 4; 5 6 7 8]);
+%! for a = 1:numel (rr)
+%!   for b = 1:numel (rtop)
+%!     S = struct ("typ", ones (6, 1), "card", [1; 1; 1; 1; 0; 2], "rtop", [rtop{b}; 0; 0], "rr", [rr{a}; 1; 1]);
+%!     for n = 1:4
+%!       O = plenhu (Dat(:, 1:n), 1:n, S, E{:}, [], [], 2);
+%!       assert (size (O), [2 1]);
+%!       assert (all (isfinite (O)));
+%!     endfor
+%!   endfor
+%! endfor
+
+## Random label structs, indices, data and options: a valid result or a clear message.
+%!test
+%! rand ("seed", 17);  randn ("seed", 17);
+%! names = {"typ", "mix", "dyn", "card", "echo", "loca", "chan", "extr1", "extr2", "ky", "kz", ...
+%!          "na", "aver", "sign", "rf", "grad", "enc", "rtop", "rr", "size", "spare", "offset", ...
+%!          "random_phase", "meas_phase", "pda_index", "pda_fac_r", "pda_fac_i", "dyn_time", ...
+%!          "coded_size", "chan_grp", "format", "ky_label", "kz_label", "unknown"};
+%! classes = {"double", "single", "uint8", "uint16", "uint32", "int8", "int16", "int32", ...
+%!            "uint64", "int64", "logical", "char", "cell", "complex"};
+%! specials = [NaN Inf -Inf -1 0 65535 65536 2^31 -2^31 2^40 1e20 -0.5];
+%! accepted = 0;
+%! for trial = 1:400
+%!   nl = randi (6) - (rand () < 0.1);
+%!   S = struct ();
+%!   for k = find (rand (1, numel (names)) < 0.4)
+%!     rows = max (0, nl + (rand () < 0.03) * (randi (3) - 2));
+%!     v = randi (5, rows, 1 + (rand () < 0.1)) - 2;
+%!     if (rand () < 0.1 && rows > 0)
+%!       v(randi (numel (v))) = specials(randi (numel (specials)));
+%!     endif
+%!     c = classes{randi (9)};
+%!     if (rand () < 0.05)
+%!       c = classes{randi (numel (classes))};
+%!     endif
+%!     switch (c)
+%!       case "cell"
+%!         v = num2cell (v);
+%!       case "complex"
+%!         v = complex (v, 1);
+%!       case "logical"
+%!         v = v > 0;
+%!       case "char"
+%!         v = repmat ("a", size (v));
+%!       otherwise
+%!         v = cast (v, c);
+%!     endswitch
+%!     S.(names{k}) = v;
+%!   endfor
+%!   if (rand () < 0.9)
+%!     S.typ = ones (max (nl, 0), 1);
+%!   endif
+%!   np = randi (5);
+%!   ind = randi (max (nl, 1), 1, np) + (rand () < 0.05) - (rand () < 0.05);
+%!   ns = randi (4);
+%!   dat = single (randn (ns, np - (rand () < 0.05)));
+%!   if (rand () < 0.3)
+%!     dat = complex (dat, dat);
+%!   endif
+%!   opts = {[], [], [], [], [], [], [], [], []};
+%!   if (rand () < 0.3) opts{1} = sort (randi (9, 1, 2) - 5); endif
+%!   if (rand () < 0.3) opts{2} = randi (5, 1, 2) - 3; endif
+%!   if (rand () < 0.3) opts{5} = [1, randi(6, 1, 2) - 1]; endif
+%!   if (rand () < 0.3) opts{6} = rand (1, 2) < 0.5; endif
+%!   if (rand () < 0.5) opts{7} = randi (3) - 1; endif
+%!   if (rand () < 0.3) opts{8} = rand () < 0.5; endif
+%!   if (rand () < 0.3) opts{9} = rand () < 0.5; endif
+%!   try
+%!     [O, X] = plenhu (dat, ind, S, opts{:});
+%!     accepted++;
+%!     assert (class (O), "single");
+%!     assert (class (X), "uint32");
+%!     assert (size (X, 1), 1);
+%!     assert (size (O)(2:end), size (X)(2:end));
+%!     assert (size (O, 1), ns);
+%!     assert (all (X(:) <= max (nl, 0)));
+%!   catch e
+%!     assert (strncmp (e.message, "plenhu: ", 8), e.message);
+%!     assert (isempty (strfind (e.message, "Internal error")), e.message);
+%!   end_try_catch
+%! endfor
+%! assert (accepted > 40);
