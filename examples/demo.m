@@ -63,7 +63,8 @@ function varargout = demo (opts)
   [dscan, lscan, labscan] = read_scan (base_scan);
   ky_read = double (typecast (labscan.e1_profile_nr, "int16"));
   T = add (T, "tesmor", toc (t), mean (ky_read(:)' != ky_scan),
-           sprintf ("%d profiles; error: labels read back wrong", columns (dref) + columns (dscan)));
+           sprintf ("%d profiles; error: share of ky labels read back wrong",
+                   columns (dref) + columns (dscan)));
 
   ## Serdane: the geometry correction of the pixel centres of one slice.
   fov_mm = 250;
@@ -86,7 +87,8 @@ function varargout = demo (opts)
                       1, 1, [nref nref 1], [], 1, true, []);
     ref_truth = reshape (Kref, nref, nref, 1, nc + 1);
     T = add (T, "plenhu ref", toc (t), rel_err (Kr, ref_truth),
-             sprintf ("%d profiles, 2 averages -> %s", columns (dref), size_text (Kr)));
+             sprintf ("%d profiles, 2 averages -> %s; against noiseless k-space",
+                     columns (dref), size_text (Kr)));
 
     t = tic ();
     brenvik (Kr);
@@ -116,7 +118,8 @@ function varargout = demo (opts)
     measured = ky_scan + N / 2 + 1;
     T = add (T, "plenhu scan", toc (t),
              rel_err (Ks(:, measured, 1, :), reshape (Kscan(:, measured, :), 2 * N, [], 1, nc)),
-             sprintf ("%d profiles -> %s", columns (dscan), size_text (Ks)));
+             sprintf ("%d profiles -> %s; against noiseless k-space",
+                     columns (dscan), size_text (Ks)));
 
     t = tic ();
     folded = ostrel (centred_ifft2 (Ks(:, 1:2:end, :, :)), N, [], []);
@@ -133,7 +136,7 @@ function varargout = demo (opts)
   if (exist ("maps", "var") && exist ("folded", "var") && ready ({"kavrin", "homodyne"}))
     t = tic ();
     unfolded = kavrin (folded, maps, eye (nc, "single"), [N N 1]);
-    T = add (T, "kavrin", toc (t), rel_err (abs (unfolded), sc.P), "SENSE R = 2");
+    T = add (T, "kavrin", toc (t), rel_err (abs (unfolded), sc.P), "SENSE R = 2, partial Fourier zero-filled");
     write_png (fullfile (outdir, "unfolded.png"), unfolded, 1);
 
     ## Homodyne: weight the partial k-space, phase-correct with its symmetric centre.
@@ -177,14 +180,14 @@ function varargout = demo (opts)
     apod = gridder (single ([0 0 0]), single (1), single (1), grid_size, single (os), single (width));
     radial = ostrel (centred_ifft2 (G) ./ centred_ifft2 (apod), N, N, []) / N ^ 2;
     T = add (T, "gridder", toc (t), rel_err (radial, sc.x .* sc.S), "Kaiser-Bessel, coil images");
-    write_png (fullfile (outdir, "gridded.png"), tile_images (radial, nc / 2), max (abs (radial(:))));
+    write_png (fullfile (outdir, "gridded.png"), tile_images (radial, nc / 2), 0.6 * max (abs (radial(:))));
 
     t = tic ();
     combined = coilcombine (radial);
     rss = sqrt (sum (abs (sc.S) .^ 2, 4));
     T = add (T, "coilcombine", toc (t), rel_err (combined, sc.P .* rss),
              "root sum of squares of the radial coils");
-    write_png (fullfile (outdir, "combined.png"), combined, max (combined(:)));
+    write_png (fullfile (outdir, "combined.png"), combined, 0.8 * max (combined(:)));
   else
     T = skip (T, "radial", {"gridder", "ostrel", "coilcombine"});
   endif
@@ -250,4 +253,5 @@ function print_table (T)
     endif
     printf ("%-17s %9.3f %9s  %s\n", r.name, r.seconds, e, r.note);
   endfor
+  printf ("error: relative L2 error against the known phantom, unless the note names another truth\n");
 endfunction
