@@ -1,4 +1,4 @@
-## res = demo ()
+## demo ()
 ## res = demo (opts)
 ## The road from a raw label file to images, on a synthetic acquisition of a
 ## known phantom: the scans are written as raw label and raw data files, read
@@ -30,11 +30,12 @@ function varargout = demo (opts)
 
   T = stage_table ();
 
-  ## Synthesis: the known object, the coils and the k-space of three scans.
+  ## Synthesis: the known object, the coils and the k-space of the Cartesian
+  ## scans (the radial scan is synthesized on its own road below).
   t = tic ();
   sc = demo_scene (N, nc);
   support = imfill (sc.P > 0.05, "holes");
-  noise = 0.002;                          # of the phantom's peak, per image pixel
+  noise = 0.002;                          # image noise, of the phantom's peak
   nref = N / 4;                           # low-resolution reference scan
   kmin = -N / 8;                          # partial Fourier: ky from kmin to N/2 - 1
   # reference: array coils and the body coil (sensitivity 1, channel nc)
@@ -50,6 +51,7 @@ function varargout = demo (opts)
   ky_scan = ky_scan(randperm (numel (ky_scan)));
   T = add (T, "synthesis", toc (t), [], sprintf ("%dx%d phantom, %d coils", N, N, nc));
 
+  ## k-space noise of sigma gives image noise sigma / sqrt(pixels of the transform)
   t = tic ();
   base_ref = fullfile (outdir, "reference");
   base_scan = fullfile (outdir, "scan");
@@ -59,7 +61,7 @@ function varargout = demo (opts)
            sprintf ("%d + %d labels, standard layout", nl_ref, nl_scan));
 
   t = tic ();
-  [dref, lref, labref] = read_scan (base_ref);
+  [dref, lref] = read_scan (base_ref);
   [dscan, lscan, labscan] = read_scan (base_scan);
   ky_read = double (typecast (labscan.e1_profile_nr, "int16"));
   T = add (T, "tesmor", toc (t), mean (ky_read(:)' != ky_scan),
