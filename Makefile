@@ -28,5 +28,11 @@ bench: setup all
 	octave-cli --norc --no-window-system --path $(BUILD)/mex --path $(BUILD)/testmex \
 	  --eval "pkg load image; addpath('bench'); run_bench()"
 
+# The end-to-end road from a synthetic raw label file to images (examples/demo.m
+# shadows Octave's own demo function, hence the warning switch).
+demo: setup all
+	octave-cli --norc --no-window-system --path $(BUILD)/mex \
+	  --eval "pkg load image; warning('off', 'Octave:shadowed-function'); addpath('examples'); demo()"
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
