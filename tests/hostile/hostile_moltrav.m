@@ -90,6 +90,7 @@
 %!test
 %! ## Extreme parameters give results of the right shape.
 %! rand ("seed", 7);
+%! randn ("seed", 7);
 %! big = 2147483647; small = -2147483648;
 %! sets = {{3, big}, {3, small}, {4, 0}, {4, -3}, {5, 9}, {7, big}, {7, -1}, {8, 0}, {9, big}, ...
 %!         {10, small}, {10, big}, {11, big}, {11, small}, {11, 0}, {5, 3, 7, 0}, {5, 2, 8, 0}};

@@ -57,6 +57,7 @@
 ## The sorting pattern: four-point pchip series at one query, extrapolating.
 %!test
 %! rand ("state", 42);
+%! randn ("state", 42);
 %! x = single (sort (rand (1, 4)) * 3 + (0:3));
 %! Y = single (randn (4, 2000));
 %! for q = single ([x(1) - 0.5, mean(x(2:3)), x(4), x(4) + 1.25])

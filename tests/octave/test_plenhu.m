@@ -133,6 +133,7 @@
 ## with repeated, unsorted and unselected labels; real and complex data.
 %!test
 %! rand ("seed", 3);
+%! randn ("seed", 3);
 %! nl = 400;  ns = 5;  np = 700;
 %! r = @(k) floor (rand (nl, 1) * k);
 %! S = struct ("typ", ones (nl, 1), "mix", r(2), "dyn", 3 * r(3), "card", r(2), ...
@@ -227,6 +228,7 @@
 ## pchip through four, extrapolating, in any arrival order; complex data.
 %!test
 %! rand ("seed", 5);
+%! randn ("seed", 5);
 %! ns = 64;
 %! ## Five cardiac bins (card 0..4 among all labels); profiles on card 2: target 0.5.
 %! for c = {{[20 60], "linear"}, {[60 20], "linear"}, {[70 90], "linear"}, ...
