@@ -13,8 +13,14 @@ function bench_print (rows)
     if (! isnan (r.ratio))
       ratio = sprintf ("%.2fx", r.ratio);
     endif
-    printf ("%-44s %-26s %10.4f %10s %10.4f %12.4g %-3s %8s  %s\n", r.name, r.size, r.t, host,
-            r.own, r.rate, r.unit, ratio, r.against);
+    own = "-";
+    rate = "-";
+    if (! isnan (r.own))
+      own = sprintf ("%.4f", r.own);
+      rate = sprintf ("%.4g", r.rate);
+    endif
+    printf ("%-44s %-26s %10.4f %10s %10s %12s %-3s %8s  %s\n", r.name, r.size, r.t, host,
+            own, rate, r.unit, ratio, r.against);
   endfor
   fflush (stdout);
 endfunction
