@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
+
+#include <xmmintrin.h>
 
 namespace Interp3 {
 
@@ -34,6 +37,52 @@ void for_each_volume(Volumes<N>, Body&& body) {
 template <typename Body>
 void for_each_volume(int32_t nvol, Body&& body) {
   for (int32_t v = 0; v < nvol; ++v) body(v);
+}
+
+// Four single-precision lanes. Arithmetic on them rounds lane by lane exactly
+// as the scalar operations do, so values of several volumes side by side give
+// each volume's scalar result bit for bit.
+using Lanes = __m128;
+
+// Values of U in one vector of lanes: 4 real or 2 complex.
+template <typename U>
+constexpr int32_t kPerLanes = static_cast<int32_t>(sizeof(Lanes) / sizeof(U));
+
+// Element i of the kPerLanes<U> volumes from V on (nvox elements apart).
+inline Lanes gather_volumes(const float* V, std::ptrdiff_t nvox, int32_t i) {
+  return _mm_set_ps(V[3 * nvox + i], V[2 * nvox + i], V[nvox + i], V[i]);
+}
+inline Lanes gather_volumes(const std::complex<float>* V, std::ptrdiff_t nvox, int32_t i) {
+  const Lanes low = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(V + i));
+  return _mm_loadh_pi(low, reinterpret_cast<const __m64*>(V + nvox + i));
+}
+
+// The inverse: value k of l to out[k * stride].
+inline void scatter_volumes(Lanes l, float* out, int64_t stride) {
+  alignas(16) float v[4];
+  _mm_store_ps(v, l);
+  for (int32_t k = 0; k < 4; ++k) out[k * stride] = v[k];
+}
+inline void scatter_volumes(Lanes l, std::complex<float>* out, int64_t stride) {
+  _mm_storel_pi(reinterpret_cast<__m64*>(out), l);
+  _mm_storeh_pi(reinterpret_cast<__m64*>(out + stride), l);
+}
+
+// The volumes in groups of G: group(v) for v = 0, G, 2G, ... while a whole
+// group fits, then single(v) for the rest; unrolled for a compile-time count.
+template <int32_t G, int32_t N, typename Group, typename Single>
+__attribute__((always_inline)) inline void for_volume_groups(Volumes<N>, Group&& group, Single&& single) {
+  auto grouped = [&](int32_t g) __attribute__((always_inline)) { group(g * G); };
+  auto rest = [&](int32_t r) __attribute__((always_inline)) { single(N / G * G + r); };
+  detail::each_of(std::make_integer_sequence<int32_t, N / G>{}, grouped);
+  detail::each_of(std::make_integer_sequence<int32_t, N % G>{}, rest);
+}
+
+template <int32_t G, typename Group, typename Single>
+__attribute__((always_inline)) inline void for_volume_groups(int32_t nvol, Group&& group, Single&& single) {
+  int32_t v = 0;
+  for (; v + G <= nvol; v += G) group(v);
+  for (; v < nvol; ++v) single(v);
 }
 
 // 0 for k < 0, n - 1 for k >= n, else k (n >= 1): replicates the border voxels

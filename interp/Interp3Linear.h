@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "Interp3Index.h"
 
@@ -68,7 +69,7 @@ void linear_points(U* out, const U* V, const T* xi, const T* yi, const T* zi, in
     const LinearAxis<T> s = linear_axis(T(T(sz * zi[p]) + oz));
     int32_t i000, i100, i010, i110, i001, i101, i011, i111;
     indices_linear(i000, i100, i010, i110, i001, i101, i011, i111, c.base, r.base, s.base, ny, nx, nz);
-    for_each_volume(nvol, [&](int32_t v) __attribute__((always_inline)) {
+    const auto single = [&](int32_t v) __attribute__((always_inline)) {
       const U* Vv = V + v * nvox;
       const U a0 = weigh(c.g, Vv[i000]) + weigh(c.t, Vv[i100]);
       const U b0 = weigh(c.g, Vv[i010]) + weigh(c.t, Vv[i110]);
@@ -77,7 +78,26 @@ void linear_points(U* out, const U* V, const T* xi, const T* yi, const T* zi, in
       const U b1 = weigh(c.g, Vv[i011]) + weigh(c.t, Vv[i111]);
       const U upper = weigh(r.g, a1) + weigh(r.t, b1);
       out[v * npts + p] = weigh(s.g, lower) + weigh(s.t, upper);
-    });
+    };
+    // The same operations on several volumes at once, one per lane group
+    // (single-precision weights only).
+    const auto group = [&](int32_t v) __attribute__((always_inline)) {
+      const Lanes cg = _mm_set1_ps(c.g), ct = _mm_set1_ps(c.t), rg = _mm_set1_ps(r.g), rt = _mm_set1_ps(r.t);
+      const Lanes sg = _mm_set1_ps(s.g), st = _mm_set1_ps(s.t);
+      const U* Vv = V + v * nvox;
+      const Lanes a0 = cg * gather_volumes(Vv, nvox, i000) + ct * gather_volumes(Vv, nvox, i100);
+      const Lanes b0 = cg * gather_volumes(Vv, nvox, i010) + ct * gather_volumes(Vv, nvox, i110);
+      const Lanes lower = rg * a0 + rt * b0;
+      const Lanes a1 = cg * gather_volumes(Vv, nvox, i001) + ct * gather_volumes(Vv, nvox, i101);
+      const Lanes b1 = cg * gather_volumes(Vv, nvox, i011) + ct * gather_volumes(Vv, nvox, i111);
+      const Lanes upper = rg * a1 + rt * b1;
+      scatter_volumes(sg * lower + st * upper, out + v * npts + p, npts);
+    };
+    if constexpr (std::is_same_v<T, float>) {
+      for_volume_groups<kPerLanes<U>>(nvol, group, single);
+    } else {
+      for_each_volume(nvol, single);
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include "BasicMath.h"
 #include "Interp3.h"
 #include "KavrinObj.h"
+#include "PixelSolve.h"
 #include "WorkerBlock.h"
 
 using kavrin::EdgePair;
@@ -55,10 +56,11 @@ EdgePair edges(const std::vector<Candidates>& axis, int64_t n) {
   return pair;
 }
 
-// Trilinear values of every coil's sensitivity volume (s0 x s1 x s2 each) at
-// row x, column position y and slice position z (0-based index coordinates):
-// one call for all coils shares the position work and gives the values of
-// separate one-volume calls.
+// Trilinear values of every coil's sensitivity volume (s0 x s1 x s2 each) at n
+// points of rows x[p], column position y and slice position z (0-based index
+// coordinates): one call for all coils and points shares the position work and
+// gives the values of separate one-volume, one-point calls. The value of coil
+// c at point p lands at out[c * n + p].
 class CoilSampler {
  public:
   CoilSampler(PartView re, PartView im, const KavrinObj::Dims4& s) : re_(re), im_(im), s_(s) {
@@ -66,22 +68,26 @@ class CoilSampler {
     assert(im ? re.stride == 2 && im.p == re.p + 1 : re.stride == 1);
   }
 
-  void operator()(float x, float y, float z, std::vector<KavrinObj::Factor>& complex_out,
-                  std::vector<float>& real_out) const {
+  void operator()(const std::vector<float>& x, float y, float z, std::vector<float>& ys, std::vector<float>& zs,
+                  std::vector<KavrinObj::Factor>& complex_out, std::vector<float>& real_out) const {
     const int32_t ny = static_cast<int32_t>(s_[0]);
     const int32_t nx = static_cast<int32_t>(s_[1]);
     const int32_t nz = static_cast<int32_t>(s_[2]);
     const int32_t ncoils = static_cast<int32_t>(s_[3]);
     const int64_t ntot = s_[0] * s_[1] * s_[2] * s_[3];
+    const int64_t n = static_cast<int64_t>(x.size());
+    ys.assign(x.size(), y);
+    zs.assign(x.size(), z);
     if (im_) {
-      complex_out.resize(static_cast<std::size_t>(ncoils));
+      complex_out.resize(static_cast<std::size_t>(n * ncoils));
       Interp3::interp3_multi_vol<float, KavrinObj::Factor>(
-          nullptr, nullptr, nullptr, reinterpret_cast<const KavrinObj::Factor*>(re_.p), ny, nx, nz, ntot, ncoils, &y,
-          &x, &z, ncoils, Interp3::interp3_linear, complex_out.data());
+          nullptr, nullptr, nullptr, reinterpret_cast<const KavrinObj::Factor*>(re_.p), ny, nx, nz, ntot, ncoils,
+          ys.data(), x.data(), zs.data(), n * ncoils, Interp3::interp3_linear, complex_out.data());
     } else {
-      real_out.resize(static_cast<std::size_t>(ncoils));
-      Interp3::interp3_multi_vol<float, float>(nullptr, nullptr, nullptr, re_.p, ny, nx, nz, ntot, ncoils, &y, &x,
-                                               &z, ncoils, Interp3::interp3_linear, real_out.data());
+      real_out.resize(static_cast<std::size_t>(n * ncoils));
+      Interp3::interp3_multi_vol<float, float>(nullptr, nullptr, nullptr, re_.p, ny, nx, nz, ntot, ncoils, ys.data(),
+                                               x.data(), zs.data(), n * ncoils, Interp3::interp3_linear,
+                                               real_out.data());
     }
   }
 
@@ -90,33 +96,20 @@ class CoilSampler {
   KavrinObj::Dims4 s_;
 };
 
-// Inverse of M by partial-pivoting LU; the common sizes of one to four
-// aliases take fixed-size storage, which saves the heap in the per-pixel loop.
-template <int N>
-void invert_fixed(const Eigen::MatrixXcd& M, Eigen::MatrixXcd& Minv) {
-  const Eigen::Matrix<std::complex<double>, N, N> A = M;
-  Minv = Eigen::PartialPivLU<Eigen::Matrix<std::complex<double>, N, N>>(A).inverse();
-}
-
-void invert(const Eigen::MatrixXcd& M, Eigen::PartialPivLU<Eigen::MatrixXcd>& lu, Eigen::MatrixXcd& Minv) {
-  switch (M.rows()) {
-    case 1: return invert_fixed<1>(M, Minv);
-    case 2: return invert_fixed<2>(M, Minv);
-    case 3: return invert_fixed<3>(M, Minv);
-    case 4: return invert_fixed<4>(M, Minv);
-    default:
-      lu.compute(M);
-      Minv = lu.inverse();
-  }
-}
-
 // Working data of one worker, kept across pixels so that equal sizes reuse
 // their storage.
 struct Scratch {
   std::vector<int64_t> valid;  // candidate number q of each valid candidate
   std::vector<int64_t> voxel;  // its coil-0 sensitivity index
-  std::vector<KavrinObj::Factor> coils;
-  std::vector<float> real_coils;
+  // Per candidate q of the current folded row: the columns where it is valid
+  // (as row coordinates), their sensitivity samples, and for each column of
+  // the block its place among them (-1 when not valid).
+  std::vector<std::vector<float>> points;
+  std::vector<std::vector<KavrinObj::Factor>> coils;
+  std::vector<std::vector<float>> real_coils;
+  std::vector<int64_t> place;
+  std::vector<float> ys, zs;
+  std::vector<KavrinObj::Factor> row;  // factor k of block column i at k * block + i
   Eigen::MatrixXcd S, SH, SHpsi, M, Minv, MinvSH, U;
   Eigen::PartialPivLU<Eigen::MatrixXcd> lu;
 };
@@ -155,54 +148,46 @@ int32_t KavrinObj::get_combination_factors(PartView sens_re, PartView sens_im, c
 #pragma omp parallel
   {
     const auto [x_first, x_end] = kavrin::worker_block(s[0]);
+    const int64_t nblock = x_end - x_first;
     Scratch w;
-    auto fail = [&] {
-      status.store(-1);
-      return false;
-    };
-    // One folded pixel; false when the worker must leave its block.
-    auto solve = [&](int64_t x, int64_t yf, int64_t zf) {
+    // The solve of pixel x of the current folded row, whose candidates have
+    // been sampled.
+    auto solve = [&](int64_t x, int64_t yf, int64_t zf, int64_t T) {
       const Candidates& ry = rows[yf];
       const Candidates& rz = slices[zf];
-      const int64_t kyc = static_cast<int64_t>(ry.listed.size());
       const int64_t kzc = static_cast<int64_t>(rz.listed.size());
-      const int64_t T = kyc * kzc;
-      const int64_t pixel = x + s[0] * (yf + nyf * zf);
-      // More candidates than the factor buffer holds per pixel.
-      if (kyc > g.ky || kzc > g.kz) return fail();
+      const int64_t col = x - x_first;
+      const int64_t* place = w.place.data() + (x - x_first) * T;
       w.valid.clear();
       w.voxel.clear();
-      for (int64_t a = 0; a < kyc; ++a) {
-        for (int64_t b = 0; b < kzc; ++b) {
-          const int64_t v = s[0] * s[1] * rz.index[b] + s[0] * ry.index[a] + x;
-          if (v < 0 || v >= sens_total) return fail();
-          if (!(sens_re[v] == 0.0f)) {
-            w.valid.push_back(a * kzc + b);
-            w.voxel.push_back(v);
-          }
-        }
+      for (int64_t q = 0; q < T; ++q) {
+        if (place[q] < 0) continue;
+        w.valid.push_back(q);
+        w.voxel.push_back(s[0] * s[1] * rz.index[q % kzc] + s[0] * ry.index[q / kzc] + x);
       }
       const int64_t m = static_cast<int64_t>(w.valid.size());
       if (m == 0) {
-        for (int64_t k = 0; k < ncoils * T; ++k) factors[pixel + plane * k] = Factor(0.0f, 0.0f);
-        return true;
+        for (int64_t k = 0; k < ncoils * T; ++k) w.row[k * nblock + col] = Factor(0.0f, 0.0f);
+        return;
       }
       w.S.resize(ncoils, m);
       for (int64_t j = 0; j < m; ++j) {
-        sample(static_cast<float>(x), ry.pos[w.valid[j] / kzc], rz.pos[w.valid[j] % kzc], w.coils, w.real_coils);
+        const int64_t q = w.valid[j];
+        const int64_t n = static_cast<int64_t>(w.points[q].size());
+        const int64_t p = place[q];
         for (int64_t coil = 0; coil < ncoils; ++coil) {
-          w.S(coil, j) = sens_im ? std::complex<double>(w.coils[coil].real(), w.coils[coil].imag())
-                                 : std::complex<double>(w.real_coils[coil], 0.0);
+          w.S(coil, j) = sens_im ? std::complex<double>(w.coils[q][coil * n + p].real(), w.coils[q][coil * n + p].imag())
+                                 : std::complex<double>(w.real_coils[q][coil * n + p], 0.0);
         }
       }
       w.SH = w.S.adjoint();
       // Coefficient-wise products: these matrices are far too small for the
       // blocked kernels to pay off.
       if (white) {
-        w.M.noalias() = w.SH.lazyProduct(w.S);
+        kavrin::lazy_product(w.SH, w.S, w.M);
       } else {
-        w.SHpsi.noalias() = w.SH.lazyProduct(psi_inv);
-        w.M.noalias() = w.SHpsi.lazyProduct(w.S);
+        kavrin::lazy_product(w.SH, psi_inv, w.SHpsi);
+        kavrin::lazy_product(w.SHpsi, w.S, w.M);
       }
       if (rho != 0.0) {
         for (int64_t j = 0; j < m; ++j) {
@@ -211,31 +196,76 @@ int32_t KavrinObj::get_combination_factors(PartView sens_re, PartView sens_im, c
           if (beta != 0.0) w.M(j, j) += 1.0 / (std::pow(beta, 2.0) * rho);
         }
       }
-      invert(w.M, w.lu, w.Minv);
-      w.MinvSH.noalias() = w.Minv.lazyProduct(w.SH);
+      kavrin::lu_inverse(w.M, w.lu, w.Minv);
+      kavrin::lazy_product(w.Minv, w.SH, w.MinvSH);
       if (white) {
         w.U.swap(w.MinvSH);
       } else {
-        w.U.noalias() = w.MinvSH.lazyProduct(psi_inv);
+        kavrin::lazy_product(w.MinvSH, psi_inv, w.U);
       }
       int64_t j = 0;
       for (int64_t q = 0; q < T; ++q) {
         const bool valid = j < m && w.valid[j] == q;
         for (int64_t coil = 0; coil < ncoils; ++coil) {
-          factors[pixel + plane * (coil * T + q)] =
+          w.row[(coil * T + q) * nblock + col] =
               valid ? Factor(static_cast<float>(w.U(j, coil).real()), static_cast<float>(w.U(j, coil).imag()))
                     : Factor(0.0f, 0.0f);
         }
         if (valid) ++j;
       }
-      return true;
+    };
+    // One folded row and slice of the worker's columns; false when the worker
+    // must leave its block. The columns of a row read the same sensitivity rows,
+    // so each candidate is sampled for all of them at once.
+    auto solve_row = [&](int64_t yf, int64_t zf) {
+      const Candidates& ry = rows[yf];
+      const Candidates& rz = slices[zf];
+      const int64_t kyc = static_cast<int64_t>(ry.listed.size());
+      const int64_t kzc = static_cast<int64_t>(rz.listed.size());
+      const int64_t T = kyc * kzc;
+      // More candidates than the factor buffer holds per pixel.
+      if (kyc > g.ky || kzc > g.kz) {
+        status.store(-1);
+        return false;
+      }
+      w.points.resize(static_cast<std::size_t>(T));
+      w.coils.resize(static_cast<std::size_t>(T));
+      w.real_coils.resize(static_cast<std::size_t>(T));
+      for (auto& p : w.points) p.clear();
+      w.place.assign(static_cast<std::size_t>(nblock * T), -1);
+      // Columns up to the first failing index are solved, as one by one.
+      int64_t x_stop = x_end;
+      for (int64_t x = x_first; x < x_stop; ++x) {
+        for (int64_t q = 0; q < T; ++q) {
+          const int64_t v = s[0] * s[1] * rz.index[q % kzc] + s[0] * ry.index[q / kzc] + x;
+          if (v < 0 || v >= sens_total) {
+            status.store(-1);
+            x_stop = x;
+            break;
+          }
+          if (!(sens_re[v] == 0.0f)) {
+            w.place[(x - x_first) * T + q] = static_cast<int64_t>(w.points[q].size());
+            w.points[q].push_back(static_cast<float>(x));
+          }
+        }
+      }
+      for (int64_t q = 0; q < T; ++q) {
+        if (w.points[q].empty()) continue;
+        sample(w.points[q], ry.pos[q / kzc], rz.pos[q % kzc], w.ys, w.zs, w.coils[q], w.real_coils[q]);
+      }
+      w.row.resize(static_cast<std::size_t>(ncoils * T * nblock));
+      for (int64_t x = x_first; x < x_stop; ++x) solve(x, yf, zf, T);
+      // Each factor volume takes the row's solved columns as one run.
+      const int64_t first = x_first + s[0] * (yf + nyf * zf);
+      for (int64_t k = 0; k < ncoils * T; ++k) {
+        std::copy_n(w.row.begin() + k * nblock, x_stop - x_first, factors.begin() + first + plane * k);
+      }
+      return x_stop == x_end;
     };
     try {
       bool going = true;
       for (int64_t yf = 0; yf < nyf && going; ++yf) {
-        for (int64_t zf = 0; zf < nzf && going; ++zf) {
-          for (int64_t x = x_first; x < x_end && going; ++x) going = solve(x, yf, zf);
-        }
+        for (int64_t zf = 0; zf < nzf && going; ++zf) going = solve_row(yf, zf);
       }
     } catch (const std::bad_alloc&) {
       out_of_memory.store(true);

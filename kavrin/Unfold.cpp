@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <cmath>
@@ -6,11 +7,18 @@
 #include "BasicMath.h"
 #include "Interp3.h"
 #include "KavrinObj.h"
+#include "WorkerBlock.h"
 
 using kavrin::EdgePair;
 using kavrin::PartView;
 
 namespace {
+
+// Columns interpolated together: the points of neighbouring columns read the
+// same memory lines of the factor maps (8 factors to a 64-byte line), and the
+// interpolated factors of a run (32 volumes of 64 columns: 16 KiB) stay in the
+// first-level cache.
+constexpr int64_t kColumnRun = 64;
 
 bool is_set(float v) { return !(v == kavrin::kNoEdge); }
 
@@ -26,7 +34,8 @@ std::vector<std::vector<int64_t>> alias_lists(int64_t N, int64_t n) {
 
 // Working arrays of one worker, kept across columns.
 struct Scratch {
-  std::vector<float> column;
+  std::vector<int64_t> columns;
+  std::vector<float> xi, yi, zi;
   std::vector<KavrinObj::Factor> interp;
   std::vector<int64_t> valid;
   Eigen::MatrixXcf W;
@@ -90,30 +99,45 @@ int32_t KavrinObj::unfold(PartView coil_re, PartView coil_im, const Dims4& c, co
 
   const std::vector<uint32_t> vsize = {static_cast<uint32_t>(F[0]), static_cast<uint32_t>(F[1]),
                                        static_cast<uint32_t>(F[2]), static_cast<uint32_t>(F[3])};
-  const std::vector<uint32_t> xisize = {static_cast<uint32_t>(npts), 1, 1, static_cast<uint32_t>(nvol)};
   const int64_t coil_volume = c[0] * c[1] * c[2];
   const int64_t coil_total = coil_volume * ncoils;
   const int64_t out_total = ox * oy * oz;
   const int64_t nfactors = static_cast<int64_t>(factors.size());
+  std::vector<int64_t> gx(static_cast<std::size_t>(c[0]));
+  for (int64_t x = 0; x < c[0]; ++x) gx[x] = BasicMath::round<float, int64_t>(col_grid[x]);
 
   std::atomic<int32_t> status{1};
   std::atomic<bool> out_of_memory{false};
   // A width other than the coil images' wraps columns into neighbouring output
   // rows, where two columns may meet: such calls run in column order on one thread.
-#pragma omp parallel if (ox == c[0])
+  const bool parallel = ox == c[0];
+#pragma omp parallel if (parallel)
   {
     Scratch w;
-    bool abandoned = false;
-#pragma omp for schedule(static)
-    for (int64_t x = 0; x < c[0]; ++x) {
-      if (abandoned) continue;
-      try {
-        w.column.assign(static_cast<std::size_t>(npts), col_grid[x]);
-        w.interp.resize(static_cast<std::size_t>(npts * nvol));
-        Interp3::interp3<float, Factor>(nullptr, nullptr, nullptr, factors.data(), vsize, ypos.data(),
-                                        w.column.data(), zpos.data(), xisize, Interp3::interp3_linear,
-                                        w.interp.data());
-        const int64_t gx = BasicMath::round<float, int64_t>(col_grid[x]);
+    const auto [x_first, x_end] = kavrin::worker_block(c[0]);
+    // Candidate q of column x and point k is valid when its stored coil-0 factor
+    // at the rounded position is non-zero; fills w.valid.
+    auto find_valid = [&](int64_t x, int64_t k, int64_t T) {
+      w.valid.clear();
+      const int64_t g = base[k] + gx[x];
+      for (int64_t q = 0; q < T; ++q) {
+        const int64_t idx = g + q * plane;
+        if (idx < 0 || idx >= nfactors) {
+          status.store(-1);
+          continue;
+        }
+        const Factor f = factors[idx];
+        if (!(f.real() == 0.0f && f.imag() == 0.0f)) w.valid.push_back(q);
+      }
+    };
+    // The points of a run of neighbouring columns share their memory lines in
+    // the factor maps, so each point is interpolated for the whole run at once;
+    // every value is independent of the others, so the order changes none of
+    // them. Column order is kept where columns may meet.
+    const int64_t run = parallel ? kColumnRun : 1;
+    try {
+      for (int64_t x0 = x_first; x0 < x_end; x0 += run) {
+        const int64_t x1 = std::min(x0 + run, x_end);
         for (int64_t i = 0; i < c[1]; ++i) {
           const std::vector<int64_t>& rows = row_lists[i];
           const int64_t kyc = static_cast<int64_t>(rows.size());
@@ -126,51 +150,62 @@ int32_t KavrinObj::unfold(PartView coil_re, PartView coil_im, const Dims4& c, co
               status.store(-1);
               continue;
             }
-            const int64_t g = base[k] + gx;
-            w.valid.clear();
-            for (int64_t q = 0; q < T; ++q) {
-              const int64_t idx = g + q * plane;
-              if (idx < 0 || idx >= nfactors) {
+            // Columns with at least one valid candidate, and their coil index.
+            w.columns.clear();
+            for (int64_t x = x0; x < x1; ++x) {
+              find_valid(x, k, T);
+              if (w.valid.empty()) continue;
+              const int64_t e0 = x + c[0] * i + c[0] * c[1] * j;
+              if (e0 >= coil_total) {
                 status.store(-1);
                 continue;
               }
-              const Factor f = factors[idx];
-              if (!(f.real() == 0.0f && f.imag() == 0.0f)) w.valid.push_back(q);
+              w.columns.push_back(x);
             }
-            const int64_t m = static_cast<int64_t>(w.valid.size());
-            if (m == 0) continue;
-            const int64_t e0 = x + c[0] * i + c[0] * c[1] * j;
-            if (e0 >= coil_total) {
-              status.store(-1);
-              continue;
-            }
-            w.W.resize(m, ncoils);
-            w.v.resize(ncoils);
-            for (int64_t coil = 0; coil < ncoils; ++coil) {
-              for (int64_t r = 0; r < m; ++r) w.W(r, coil) = w.interp[(coil * T + w.valid[r]) * npts + k];
-              const int64_t e = e0 + coil * coil_volume;
-              w.v(coil) = Factor(coil_re[e], coil_im ? coil_im[e] : 0.0f);
-            }
-            w.u.noalias() = w.W * w.v;
-            for (int64_t r = 0; r < m; ++r) {
-              const int64_t q = w.valid[r];
-              const int64_t e = x + ox * rows[q / kzc] + ox * oy * slices[q % kzc];
-              if (e < 0 || e >= out_total) {
-                status.store(-1);
-                continue;
+            const int64_t n = static_cast<int64_t>(w.columns.size());
+            if (n == 0) continue;
+            // Only the volumes c * T + q, q < T, are ever read back.
+            const int64_t nv = T * ncoils;
+            w.xi.assign(static_cast<std::size_t>(n), ypos[k]);
+            w.zi.assign(static_cast<std::size_t>(n), zpos[k]);
+            w.yi.resize(static_cast<std::size_t>(n));
+            for (int64_t p = 0; p < n; ++p) w.yi[p] = col_grid[w.columns[p]];
+            w.interp.resize(static_cast<std::size_t>(n * nv));
+            Interp3::interp3<float, Factor>(nullptr, nullptr, nullptr, factors.data(), vsize, w.xi.data(),
+                                            w.yi.data(), w.zi.data(),
+                                            {static_cast<uint32_t>(n), 1, 1, static_cast<uint32_t>(nv)},
+                                            Interp3::interp3_linear, w.interp.data());
+            for (int64_t p = 0; p < n; ++p) {
+              const int64_t x = w.columns[p];
+              find_valid(x, k, T);
+              const int64_t m = static_cast<int64_t>(w.valid.size());
+              const int64_t e0 = x + c[0] * i + c[0] * c[1] * j;
+              w.W.resize(m, ncoils);
+              w.v.resize(ncoils);
+              for (int64_t coil = 0; coil < ncoils; ++coil) {
+                for (int64_t r = 0; r < m; ++r) w.W(r, coil) = w.interp[(coil * T + w.valid[r]) * n + p];
+                const int64_t e = e0 + coil * coil_volume;
+                w.v(coil) = Factor(coil_re[e], coil_im ? coil_im[e] : 0.0f);
               }
-              out_re[e] = w.u(r).real();
-              out_im[e] = w.u(r).imag();
+              w.u.noalias() = w.W * w.v;
+              for (int64_t r = 0; r < m; ++r) {
+                const int64_t q = w.valid[r];
+                const int64_t e = x + ox * rows[q / kzc] + ox * oy * slices[q % kzc];
+                if (e < 0 || e >= out_total) {
+                  status.store(-1);
+                  continue;
+                }
+                out_re[e] = w.u(r).real();
+                out_im[e] = w.u(r).imag();
+              }
             }
           }
         }
-      } catch (const std::bad_alloc&) {
-        out_of_memory.store(true);
-        abandoned = true;
-      } catch (...) {
-        status.store(-1);
-        abandoned = true;
       }
+    } catch (const std::bad_alloc&) {
+      out_of_memory.store(true);
+    } catch (...) {
+      status.store(-1);
     }
   }
   if (out_of_memory.load()) throw std::bad_alloc();

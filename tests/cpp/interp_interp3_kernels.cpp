@@ -6,7 +6,9 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <cstring>
 #include <random>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -342,5 +344,34 @@ TEST(Interp3Kernels, GeneralCounts) {
     }
   }
 }
+
+// Many volumes, several to a vector, against one-volume calls bit for bit:
+// counts with and without a remainder, real and complex, and values that hold
+// signed zeros, infinities and NaNs.
+template <typename U>
+void check_many_volumes() {
+  const Size d{6, 5, 4};
+  const Points p = random_points(d, 120, 13);
+  const int64_t n = p.size();
+  for (int32_t nvol : {16, 33}) {
+    std::vector<U> V = volumes_of<U>(d, nvol, 14 + nvol);
+    const float specials[] = {-0.0f, 0.0f, INFINITY, -INFINITY, NAN};
+    for (std::size_t k = 0; k < V.size(); k += 17) {
+      const float v = specials[(k / 17) % 5];
+      if constexpr (std::is_same_v<U, Cf>) V[k] = (k / 17) % 2 ? Cf(v, V[k].imag()) : Cf(V[k].real(), v);
+      else V[k] = v;
+    }
+    std::vector<U> general(n * nvol), single(n * nvol);
+    run_general<U>(Interp3::interp3_linear, general.data(), V.data(), d, nvol, p);
+    for (int32_t v = 0; v < nvol; ++v) {
+      run_unrolled<U, 1>(Interp3::interp3_linear, single.data() + v * n, V.data() + v * d.count(), d, p);
+    }
+    EXPECT_EQ(std::memcmp(general.data(), single.data(), general.size() * sizeof(U)), 0) << nvol << " volumes";
+  }
+}
+
+TEST(Interp3Kernels, ManyVolumesBitForBitReal) { check_many_volumes<float>(); }
+
+TEST(Interp3Kernels, ManyVolumesBitForBitComplex) { check_many_volumes<Cf>(); }
 
 }  // namespace
