@@ -8,7 +8,6 @@
 #include "BasicMath.h"
 #include "Interp3.h"
 #include "KavrinObj.h"
-#include "PixelSolve.h"
 #include "WorkerBlock.h"
 
 using kavrin::EdgePair;
@@ -95,6 +94,26 @@ class CoilSampler {
   PartView re_, im_;
   KavrinObj::Dims4 s_;
 };
+
+// Inverse of M by partial-pivoting LU; the common sizes of one to four
+// aliases take fixed-size storage, which saves the heap in the per-pixel loop.
+template <int N>
+void invert_fixed(const Eigen::MatrixXcd& M, Eigen::MatrixXcd& Minv) {
+  const Eigen::Matrix<std::complex<double>, N, N> A = M;
+  Minv = Eigen::PartialPivLU<Eigen::Matrix<std::complex<double>, N, N>>(A).inverse();
+}
+
+void invert(const Eigen::MatrixXcd& M, Eigen::PartialPivLU<Eigen::MatrixXcd>& lu, Eigen::MatrixXcd& Minv) {
+  switch (M.rows()) {
+    case 1: return invert_fixed<1>(M, Minv);
+    case 2: return invert_fixed<2>(M, Minv);
+    case 3: return invert_fixed<3>(M, Minv);
+    case 4: return invert_fixed<4>(M, Minv);
+    default:
+      lu.compute(M);
+      Minv = lu.inverse();
+  }
+}
 
 // Working data of one worker, kept across pixels so that equal sizes reuse
 // their storage.
@@ -184,10 +203,10 @@ int32_t KavrinObj::get_combination_factors(PartView sens_re, PartView sens_im, c
       // Coefficient-wise products: these matrices are far too small for the
       // blocked kernels to pay off.
       if (white) {
-        kavrin::lazy_product(w.SH, w.S, w.M);
+        w.M.noalias() = w.SH.lazyProduct(w.S);
       } else {
-        kavrin::lazy_product(w.SH, psi_inv, w.SHpsi);
-        kavrin::lazy_product(w.SHpsi, w.S, w.M);
+        w.SHpsi.noalias() = w.SH.lazyProduct(psi_inv);
+        w.M.noalias() = w.SHpsi.lazyProduct(w.S);
       }
       if (rho != 0.0) {
         for (int64_t j = 0; j < m; ++j) {
@@ -196,12 +215,12 @@ int32_t KavrinObj::get_combination_factors(PartView sens_re, PartView sens_im, c
           if (beta != 0.0) w.M(j, j) += 1.0 / (std::pow(beta, 2.0) * rho);
         }
       }
-      kavrin::lu_inverse(w.M, w.lu, w.Minv);
-      kavrin::lazy_product(w.Minv, w.SH, w.MinvSH);
+      invert(w.M, w.lu, w.Minv);
+      w.MinvSH.noalias() = w.Minv.lazyProduct(w.SH);
       if (white) {
         w.U.swap(w.MinvSH);
       } else {
-        kavrin::lazy_product(w.MinvSH, psi_inv, w.U);
+        w.U.noalias() = w.MinvSH.lazyProduct(psi_inv);
       }
       int64_t j = 0;
       for (int64_t q = 0; q < T; ++q) {
