@@ -1,8 +1,6 @@
 #include <algorithm>
-#include <atomic>
 #include <cassert>
 #include <cmath>
-#include <new>
 #include <utility>
 
 #include "BasicMath.h"
@@ -159,8 +157,7 @@ int32_t KavrinObj::get_combination_factors(PartView sens_re, PartView sens_im, c
   const int64_t sens_total = s[0] * s[1] * s[2] * ncoils;
   const CoilSampler sample(sens_re, sens_im, s);
 
-  std::atomic<int32_t> status{1};
-  std::atomic<bool> out_of_memory{false};
+  kavrin::WorkerStatus status;
   // Each worker takes the columns of its static block; within the block the
   // column is the innermost loop, along which sensitivities and factors lie
   // next to each other in memory.
@@ -244,7 +241,7 @@ int32_t KavrinObj::get_combination_factors(PartView sens_re, PartView sens_im, c
       const int64_t T = kyc * kzc;
       // More candidates than the factor buffer holds per pixel.
       if (kyc > g.ky || kzc > g.kz) {
-        status.store(-1);
+        status.fail();
         return false;
       }
       w.points.resize(static_cast<std::size_t>(T));
@@ -258,7 +255,7 @@ int32_t KavrinObj::get_combination_factors(PartView sens_re, PartView sens_im, c
         for (int64_t q = 0; q < T; ++q) {
           const int64_t v = s[0] * s[1] * rz.index[q % kzc] + s[0] * ry.index[q / kzc] + x;
           if (v < 0 || v >= sens_total) {
-            status.store(-1);
+            status.fail();
             x_stop = x;
             break;
           }
@@ -286,12 +283,9 @@ int32_t KavrinObj::get_combination_factors(PartView sens_re, PartView sens_im, c
       for (int64_t yf = 0; yf < nyf && going; ++yf) {
         for (int64_t zf = 0; zf < nzf && going; ++zf) going = solve_row(yf, zf);
       }
-    } catch (const std::bad_alloc&) {
-      out_of_memory.store(true);
     } catch (...) {
-      status.store(-1);
+      status.record_current_exception();
     }
   }
-  if (out_of_memory.load()) throw std::bad_alloc();
-  return status.load();
+  return status.result();
 }

@@ -1,8 +1,6 @@
 #include <algorithm>
-#include <atomic>
 #include <cassert>
 #include <cmath>
-#include <new>
 
 #include "BasicMath.h"
 #include "Interp3.h"
@@ -106,8 +104,7 @@ int32_t KavrinObj::unfold(PartView coil_re, PartView coil_im, const Dims4& c, co
   std::vector<int64_t> gx(static_cast<std::size_t>(c[0]));
   for (int64_t x = 0; x < c[0]; ++x) gx[x] = BasicMath::round<float, int64_t>(col_grid[x]);
 
-  std::atomic<int32_t> status{1};
-  std::atomic<bool> out_of_memory{false};
+  kavrin::WorkerStatus status;
   // A width other than the coil images' wraps columns into neighbouring output
   // rows, where two columns may meet: such calls run in column order on one thread.
   const bool parallel = ox == c[0];
@@ -123,7 +120,7 @@ int32_t KavrinObj::unfold(PartView coil_re, PartView coil_im, const Dims4& c, co
       for (int64_t q = 0; q < T; ++q) {
         const int64_t idx = g + q * plane;
         if (idx < 0 || idx >= nfactors) {
-          status.store(-1);
+          status.fail();
           continue;
         }
         const Factor f = factors[idx];
@@ -147,7 +144,7 @@ int32_t KavrinObj::unfold(PartView coil_re, PartView coil_im, const Dims4& c, co
             const int64_t T = kyc * kzc;
             const int64_t k = i * c[2] + j;
             if (kyc > ky_max || kzc > kz_max) {
-              status.store(-1);
+              status.fail();
               continue;
             }
             // Columns with at least one valid candidate, and their coil index.
@@ -157,7 +154,7 @@ int32_t KavrinObj::unfold(PartView coil_re, PartView coil_im, const Dims4& c, co
               if (w.valid.empty()) continue;
               const int64_t e0 = x + c[0] * i + c[0] * c[1] * j;
               if (e0 >= coil_total) {
-                status.store(-1);
+                status.fail();
                 continue;
               }
               w.columns.push_back(x);
@@ -192,7 +189,7 @@ int32_t KavrinObj::unfold(PartView coil_re, PartView coil_im, const Dims4& c, co
                 const int64_t q = w.valid[r];
                 const int64_t e = x + ox * rows[q / kzc] + ox * oy * slices[q % kzc];
                 if (e < 0 || e >= out_total) {
-                  status.store(-1);
+                  status.fail();
                   continue;
                 }
                 out_re[e] = w.u(r).real();
@@ -202,12 +199,9 @@ int32_t KavrinObj::unfold(PartView coil_re, PartView coil_im, const Dims4& c, co
           }
         }
       }
-    } catch (const std::bad_alloc&) {
-      out_of_memory.store(true);
     } catch (...) {
-      status.store(-1);
+      status.record_current_exception();
     }
   }
-  if (out_of_memory.load()) throw std::bad_alloc();
-  return status.load();
+  return status.result();
 }
