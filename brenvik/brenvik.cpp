@@ -24,9 +24,6 @@ bool is_row_of_three(const mxArray* a) {
   return mxGetNumberOfDimensions(a) == 2 && d[0] == 1 && d[1] == 3;
 }
 
-// Sparse storage holds only the nonzeros, so it is no plain double array.
-bool is_dense_double(const mxArray* a) { return mexutil::is_class(a, "double") && !mxIsSparse(a); }
-
 }  // namespace
 
 void mexFunction(int /*nlhs*/, mxArray* /*plhs*/[], int nrhs, const mxArray* prhs[]) {
@@ -41,7 +38,7 @@ void mexFunction(int /*nlhs*/, mxArray* /*plhs*/[], int nrhs, const mxArray* prh
                                dims.size() > 2 ? static_cast<int32_t>(dims[2]) : 1};
 
   if (nrhs >= 2 && !mexutil::is_empty(prhs[1])) {
-    if (!is_dense_double(prhs[1])) mexutil::fail("The filter strength must be of type double.");
+    if (!mexutil::is_full_class(prhs[1], "double")) mexutil::fail("The filter strength must be of type double.");
     if (!is_row_of_three(prhs[1])) mexutil::fail("The filter strength must be a row vector with 3 elements");
     const std::vector<double> v = three_values(prhs[1]);
     for (int k = 0; k < 3; ++k) {
@@ -51,7 +48,7 @@ void mexFunction(int /*nlhs*/, mxArray* /*plhs*/[], int nrhs, const mxArray* prh
     }
   }
   if (nrhs >= 3 && !mexutil::is_empty(prhs[2])) {
-    if (!is_dense_double(prhs[2])) mexutil::fail("The sampled size must be of type double.");
+    if (!mexutil::is_full_class(prhs[2], "double")) mexutil::fail("The sampled size must be of type double.");
     if (!is_row_of_three(prhs[2])) mexutil::fail("The sampled size must be a row vector with 3 elements");
     const std::vector<double> v = three_values(prhs[2]);
     for (int k = 0; k < 3; ++k) {

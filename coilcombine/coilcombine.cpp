@@ -33,7 +33,7 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   const Param params[2] = {{nrhs >= 2 ? prhs[1] : nullptr, "Dim"}, {nrhs >= 3 ? prhs[2] : nullptr, "Method"}};
   // Sparse storage holds only the nonzeros, so it is no plain double array.
   for (const Param& p : params) {
-    if (p.a && (!mexutil::is_class(p.a, "double") || mxIsSparse(p.a))) fail_for(p, " must be of type double.");
+    if (p.a && !mexutil::is_full_class(p.a, "double")) fail_for(p, " must be of type double.");
   }
   for (const Param& p : params) {
     if (p.a && mxIsComplex(p.a)) fail_for(p, " must be real valued.");

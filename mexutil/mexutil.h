@@ -18,6 +18,10 @@ constexpr std::size_t kPaddedDims = 13;
 // True when the class name of a is exactly name ("single", "double", ...).
 bool is_class(const mxArray* a, const char* name);
 
+// is_class for dense arrays only: a sparse array's storage is not a plain
+// sequence of its elements, so code reading elements must refuse it.
+bool is_full_class(const mxArray* a, const char* name);
+
 // An omitted optional input: no dimensions, or a first dimension of 0.
 bool is_empty(const mxArray* a);
 

@@ -60,7 +60,7 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 
   for (int k = 0; k < 3; ++k) {
     // Sparse storage holds only the nonzeros, so it is no plain double array.
-    if (!mexutil::is_class(prhs[k + 1], "double") || mxIsSparse(prhs[k + 1])) {
+    if (!mexutil::is_full_class(prhs[k + 1], "double")) {
       mexutil::fail((std::string(kSizeNames[k]) + " must be of type double.").c_str());
     }
   }
@@ -108,7 +108,7 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   };
   const ClassEntry* cls = nullptr;
   for (const ClassEntry& c : kClasses) {
-    if (mexutil::is_class(data, c.name) && !mxIsSparse(data)) cls = &c;
+    if (mexutil::is_full_class(data, c.name)) cls = &c;
   }
   if (!cls) mexutil::fail("Ostrel: Data type unsupported.");
 

@@ -83,12 +83,11 @@ std::vector<uint32_t> MEX_DataInd2Vector(const mxArray* dataInd) {
       out[k] = static_cast<uint32_t>(plenhu_cast::truncate<int64_t>(static_cast<double>(p[k * stride]))) - 1u;
     }
   };
-  const auto is_full = [dataInd](const char* cls) { return mexutil::is_class(dataInd, cls) && !mxIsSparse(dataInd); };
-  if (is_full("single")) {
+  if (mexutil::is_full_class(dataInd, "single")) {
     from_float(mexutil::data<const float>(dataInd));
-  } else if (is_full("double")) {
+  } else if (mexutil::is_full_class(dataInd, "double")) {
     from_float(mexutil::data<const double>(dataInd));
-  } else if (is_full("uint32")) {
+  } else if (mexutil::is_full_class(dataInd, "uint32")) {
     const uint32_t* p = mexutil::data<const uint32_t>(dataInd);
     for (std::size_t k = 0; k < m; ++k) out[k] = p[k] - 1u;
   } else {

@@ -42,9 +42,6 @@ constexpr const char* kUnknownFailure = "An unknown error occured";
 
 using mexutil::fail;
 
-// Sparse arrays keep only their nonzeros, so they never pass as numeric inputs.
-bool is_full(const mxArray* a, const char* cls) { return mexutil::is_class(a, cls) && !mxIsSparse(a); }
-
 std::size_t ndims(const mxArray* a) { return mxGetNumberOfDimensions(a); }
 std::size_t dim(const mxArray* a, std::size_t i) { return mxGetDimensions(a)[i]; }
 
@@ -62,12 +59,12 @@ const mxArray* given(int nrhs, const mxArray* prhs[], int i) {
 
 void check_scalar(const mxArray* a, const char* cls, const char* shape_message, const char* class_message) {
   if (ndims(a) > 2 || dim(a, 0) != 1 || dim(a, 1) != 1) fail(shape_message);
-  if (!is_full(a, cls)) fail(class_message);
+  if (!mexutil::is_full_class(a, cls)) fail(class_message);
 }
 
 void check_pair(const mxArray* a, const char* cls, const char* shape_message, const char* class_message) {
   if (ndims(a) >= 3 || dim(a, 0) * dim(a, 1) != 2) fail(shape_message);
-  if (!is_full(a, cls)) fail(class_message);
+  if (!mexutil::is_full_class(a, cls)) fail(class_message);
 }
 
 // A k-space range: two doubles truncated toward zero to 32-bit integers.
@@ -114,7 +111,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (const mxArray* a = given(nrhs, prhs, kSamples)) {
     if (ndims(a) > 2 || dim(a, 1) != 3) fail("Samples must be a matrix with 3 columns");
     if (dim(a, 0) != 1) fail("Samples must have 1 row");
-    if (!is_full(a, "double")) fail("Samples must be of type double.");
+    if (!mexutil::is_full_class(a, "double")) fail("Samples must be of type double.");
     for (std::size_t k = 0; k < 3; ++k) {
       samples.push_back(static_cast<uint32_t>(plenhu_cast::truncate<int64_t>(real_at(a, k))));
     }
@@ -168,7 +165,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (!mxIsStruct(prhs[kLabels])) fail("The Labels must be a struct.");
   if (!mexutil::is_class(data, "single")) fail("Data must be of type single.");
   const mxArray* data_ind = prhs[kDataInd];
-  if (!is_full(data_ind, "uint32") && !is_full(data_ind, "single") && !is_full(data_ind, "double")) {
+  if (!mexutil::is_full_class(data_ind, "uint32") && !mexutil::is_full_class(data_ind, "single") && !mexutil::is_full_class(data_ind, "double")) {
     fail("DataInd must be of type uint32, single or double.");
   }
   if (mexutil::is_empty(data_ind) || mxGetN(data_ind) == 0) fail("DataInd cannot be empty.");
