@@ -63,6 +63,11 @@ int64_t file_size(std::FILE* f) {
   return size < 0 || fseeko(f, 0, SEEK_SET) != 0 ? 0 : size;
 }
 
+// A row of characters, or an empty array, which names no file.
+bool is_file_name(const mxArray* a) {
+  return mxGetNumberOfElements(a) == 0 || (mxGetNumberOfDimensions(a) == 2 && mxGetM(a) == 1);
+}
+
 void read_file(Layout layout, mxArray* plhs[], const mxArray* name_arg) {
   const tesmor::LayoutTable& table = tesmor::layout_table(layout);
   const char** names = static_cast<const char**>(mxCalloc(table.count, sizeof(const char*)));
@@ -71,7 +76,7 @@ void read_file(Layout layout, mxArray* plhs[], const mxArray* name_arg) {
 
   const std::size_t buflen = 2 * mxGetN(name_arg) + 1;
   char* name = static_cast<char*>(mxMalloc(buflen));
-  mxGetString(name_arg, name, buflen);
+  if (mxGetString(name_arg, name, buflen) != 0) mexutil::fail("The file name could not be read.");
 
   File file(std::fopen(name, "rb"));
   if (!file) mexutil::fail("File not found.");
@@ -112,5 +117,6 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     if (mxGetNumberOfElements(prhs[1]) == 0) mexutil::fail("The release number must not be empty.");
     if (mexutil::data<double>(prhs[1])[0] == kRelease11) layout = Layout::Release11;
   }
+  if (!is_file_name(prhs[0])) mexutil::fail("The file name must be a row of characters.");
   read_file(layout, plhs, prhs[0]);
 }

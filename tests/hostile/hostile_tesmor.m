@@ -44,9 +44,14 @@
 %! assert (numel (tesmor (f, 11).seq_nr), 9);
 %! delete (f);
 
-## Odd file names: a character matrix, an empty name, a name with odd bytes.
+## Odd file names: an empty name, a name with odd bytes, and names that are not
+## a row of characters, refused before any file is opened.
 %!error <File not found\.> tesmor ("")
-%!error <File not found\.> tesmor (["ab"; "cd"])
+%!error <File not found\.> tesmor (char (zeros (1, 0, 3)))
+%!error <The file name must be a row of characters\.> tesmor (["ab"; "cd"])
+%!error <The file name must be a row of characters\.> tesmor (["abc"; "def"; "ghi"])
+%!error <The file name must be a row of characters\.> tesmor ("/dev/null"')
+%!error <The file name must be a row of characters\.> tesmor (cat (3, "/dev/null", "/dev/null"), 11)
 %!error <File not found\.> tesmor (char ([47 1 2 255 0 65]))
 %!error <The second input must be a number> tesmor ("x", true)
 %!error <The second input must be a number> tesmor ("x", {11})
@@ -57,3 +62,14 @@
 %! assert (numel (fieldnames (tesmor (f, complex (11, 1)))), 34);
 %! assert (numel (fieldnames (tesmor (f, [11 0]))), 34);
 %! delete (f);
+
+## Sweep of shape, value and argument mutations of valid calls on real label files.
+%!test
+%! fs = write_bytes (label_records ("standard", struct ("label_type", [1 1 1], "seq_nr", [1 2 3])));
+%! f11 = write_bytes (label_records ("r11", struct ("label_type", [1 1], "data_size", [64 32])));
+%! unwind_protect
+%!   sweep_inputs ("tesmor", {{fs}, {fs, 0}, {f11, 11}}, 1);
+%! unwind_protect_cleanup
+%!   delete (fs);
+%!   delete (f11);
+%! end_unwind_protect
