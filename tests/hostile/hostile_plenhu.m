@@ -177,3 +177,15 @@
 %!   end_try_catch
 %! endfor
 %! assert (accepted > 40);
+
+## Sweep of shape, value and argument mutations of valid calls: overwrite with
+## the optional inputs empty, fitted ranges with every input given, complex
+## data, and the cardiac mode.
+%!test
+%! S = struct ("typ", ones (4, 1), "ky", [-3; 2; 0; 1], "kz", [0; 0; 1; -1], "chan", [1; 2; 1; 2]);
+%! C = struct ("typ", ones (4, 1), "card", [1; 1; 0; 2], "rtop", int16 ([20; 60; 0; 0]), "rr", [100; 100; 1; 1]);
+%! Dat = single (reshape (1:12, 3, 4));
+%! calls = {{Dat, 1:4, S, [], [], [], []}, ...
+%!          {complex(Dat, -Dat), uint32([4 2 1]), S, [-4 3], [-1 1], 2, 1, [1 8 3], [false true], 1, true, false}, ...
+%!          {complex(Dat), single([1 2]), C, [], [], [], [], [], [], 2}};
+%! sweep_inputs ("plenhu", calls, 2);
