@@ -118,8 +118,13 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     mexutil::fail("The sensitivity images hold fewer locations than the coil images.");
   }
   const bool unfolds = volume(c, 0, kMaxDims - 1) > 0;
-  if (unfolds && volume(s, 0, 2) == 0) mexutil::fail("The sensitivity images must not be empty.");
+  // Every dimension counts: maps empty from the ninth on pass the checks above.
+  if (unfolds && volume(s, 0, kMaxDims - 1) == 0) mexutil::fail("The sensitivity images must not be empty.");
+  // A noise matrix empty from its third dimension on passes the coil-count check.
+  if (unfolds && noise && mxGetNumberOfElements(noise) == 0) mexutil::fail("The Noise correlation must not be empty.");
   const bool regularise = ref && body;
+  // Present reference data without elements has no root mean square.
+  if (unfolds && regularise && mxGetNumberOfElements(ref) == 0) mexutil::fail("The ref coil data must not be empty.");
   std::vector<uint32_t> r, b;
   if (regularise) {
     r = dims13(ref, 4, "The ref coil data is too large.");
@@ -156,7 +161,8 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   plhs[0] = mexutil::create_numeric(out_dims, mxSINGLE_CLASS, mxCOMPLEX);
   float* out = mexutil::data<float>(plhs[0]);
 
-  const double lambda = reg ? mxGetScalar(reg) : 10.0;
+  // A lambda without elements has no first element: the default, as for [].
+  const double lambda = reg && mxGetNumberOfElements(reg) > 0 ? mxGetScalar(reg) : 10.0;
   const std::array<uint32_t, 3> out_size = {o[0], o[1], o[2]};
   const KavrinObj obj(out_size);
   int32_t status = 1;

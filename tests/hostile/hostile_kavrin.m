@@ -106,3 +106,18 @@
 %!     assert (err.message, "kavrin: Out of memory.");
 %!   end_try_catch
 %! endif
+
+%!test
+%! ## Every input of a few valid calls made empty or doubled in each dimension,
+%! ## given a non-finite or extreme first element, transposed or swapped with
+%! ## another input: R = 2 along y with two inputs, R = 2 along z with real maps
+%! ## and a complex noise matrix, the full regularised call, and two locations
+%! ## with a further image dimension, reference data and lambda left empty.
+%! rand ("seed", 21);
+%! c = @(varargin) single (rand (varargin{:}) + 1i * rand (varargin{:}));
+%! calls = {{c(4, 2, 1, 2), c(4, 4, 1, 2)}, ...
+%!          {c(3, 4, 1, 3), single(rand(3, 4, 2, 3)), c(3) + single(3 * eye(3)), [3 4 2]}, ...
+%!          {c(4, 2, 1, 2), c(4, 4, 1, 2), single(eye(2)), [4 4 1], c(3, 2, 1, 2), c(4, 4), 2}, ...
+%!          {c(3, 2, 1, 2, 1, 1, 1, 2, 2), c(3, 4, 1, 2, 1, 1, 1, 2), single(eye(2)), [3 4 1], [], ...
+%!           single(rand(3, 4, 1, 2)), []}};
+%! sweep_inputs ("kavrin", calls, 1);

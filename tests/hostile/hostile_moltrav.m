@@ -167,3 +167,20 @@
 %!   [status, out] = system (sprintf ("ulimit -v 2500000; OMP_NUM_THREADS=1 octave-cli --norc --no-window-system --path %s --eval \"%s\" 2>/dev/null", mexdir, code));
 %!   assert (strtrim (out), "moltrav: Out of memory.");
 %! endif
+
+%!test
+%! ## Every input of a few valid calls made empty or doubled in each dimension,
+%! ## given a non-finite or extreme first element, transposed or swapped with
+%! ## another input, and each parameter field mutated alike: two inputs, real
+%! ## coils against a complex body coil with both switches, and coils and
+%! ## further images over a shared body coil with a parameter struct (mask
+%! ## modes 1 and 2).
+%! rand ("seed", 22);
+%! c = @(varargin) single (rand (varargin{:}) + 1i * rand (varargin{:}));
+%! p = @(mode) cell2struct ({1; 1; 2; 2; 1; 1; 2; 2; 3; mode; 1; 2}, ...
+%!                          arrayfun (@(k) sprintf ("f%02d", k), 1:12, "UniformOutput", false), 1);
+%! calls = {{c(6, 5, 2), single(0.5 + rand(6, 5, 2))}, ...
+%!          {single(rand(6, 5, 1, 3)), c(6, 5), 0, 1}, ...
+%!          {c(5, 4, 2, 2, 2), single(0.5 + rand(5, 4, 2, 1, 2)), 1, 1, p(1)}, ...
+%!          {c(5, 4, 1, 2), c(5, 4), 1, 0, p(2)}};
+%! sweep_inputs ("moltrav", calls, 1);

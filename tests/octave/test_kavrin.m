@@ -267,3 +267,13 @@
 %!error <The sensitivity images must not be empty\.> kavrin (single (ones (4, 4, 1, 2)), zeros (4, 0, 1, 2, "single"), single (eye (2)), [4 8 1])
 %!error <The ref body data must hold one volume per location\.> kavrin (single (ones (4, 4, 1, 2, 1, 1, 1, 2)), single (ones (4, 8, 1, 2, 1, 1, 1, 2)), single (eye (2)), [4 8 1], single (ones (4, 4, 1, 2)), single (ones (4, 8)))
 %!error <The output size and sensitivity images need too many unfolding factors\.> kavrin (single (1), single (1), single (1), [1 2^31-1 1])
+%!error <The sensitivity images must not be empty\.> kavrin (single (ones (4, 4, 1, 2)), zeros (4, 8, 1, 2, 1, 1, 1, 1, 0, "single"))
+%!error <The Noise correlation must not be empty\.> kavrin (single (ones (4, 4, 1, 2)), single (ones (4, 8, 1, 2)), zeros (2, 2, 0, "single"))
+%!error <The ref coil data must not be empty\.> kavrin (single (ones (4, 4, 1, 2)), single (ones (4, 8, 1, 2)), single (eye (2)), [4 8 1], zeros (4, 4, 1, 2, 0, "single"), single (ones (4, 8)))
+
+## A lambda without elements is the default, as an empty one is.
+%!test
+%! coil = single (ones (4, 4, 1, 2) + 1i * reshape (1:32, 4, 4, 1, 2));
+%! args = {coil, single(ones(4, 8, 1, 2) + 0.5i), single(eye(2)), [4 8 1], single(ones(4, 4, 1, 2)), single(1 + ones(4, 8))};
+%! assert (isequal (kavrin (args{:}, zeros (1, 0)), kavrin (args{:}, 10)));
+%! assert (! isequal (kavrin (args{:}, 2), kavrin (args{:}, 10)));

@@ -16,7 +16,7 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     return;
   }
   if (std::strcmp(mode, "process_mask") != 0 || nrhs != 3 || !mexutil::is_class(prhs[1], "int32") ||
-      mxGetNumberOfDimensions(prhs[1]) != 2 || !mexutil::is_class(prhs[2], "double") ||
+      mxGetNumberOfDimensions(prhs[1]) != 2 || !mexutil::is_full_class(prhs[2], "double") ||
       mxGetNumberOfElements(prhs[2]) != kParCount) {
     mexutil::fail("Unknown probe.");
   }
