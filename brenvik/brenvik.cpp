@@ -59,6 +59,8 @@ void mexFunction(int /*nlhs*/, mxArray* /*plhs*/[], int nrhs, const mxArray* prh
     }
   }
 
+  // Empty data has nothing to weight; the windows would still span its first axes.
+  if (mxGetNumberOfElements(data) == 0) return;
   float* p = mexutil::data<float>(data);
   const bool complex = mxIsComplex(data);
   mexutil::run_guarded([&] {

@@ -22,6 +22,9 @@ using mexutil::fail;
 // Output elements accepted: an index guard far beyond memory, so no size product overflows.
 constexpr double kMaxOutputElements = 68719476736.0;  // 2^36
 
+// Storage of one output element: a complex single pair.
+constexpr double kOutputElementBytes = 2 * sizeof(float);
+
 bool more_than_2d(const mxArray* a) { return mxGetNumberOfDimensions(a) > 2; }
 
 bool real_single(const mxArray* a, std::size_t count) {
@@ -126,7 +129,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   const int64_t m = static_cast<int64_t>(mxGetM(in_kpos));
   const int64_t n = static_cast<int64_t>(mxGetN(in_data));
   const double grid_elements = static_cast<double>(grid.size[0]) * grid.size[1] * grid.size[2];
-  if (grid_elements * static_cast<double>(n) > kMaxOutputElements) fail("The output would be too large for memory.");
+  const double output_elements = grid_elements * static_cast<double>(n);
+  if (output_elements > kMaxOutputElements) fail("The output would be too large for memory.");
 
   // 1-D mode flag: a NaN first element counts as on.
   const bool one_d = flag_given && first_value(prhs[6]) != 0;
@@ -135,16 +139,16 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 
   const float beta = kb_shape_parameter(os, width);
   if (std::isnan(beta)) fail("InputKernelWidth is too small for a kernel shape.");
-  std::vector<double> kb;
-  double norm = 0;
-  mexutil::run_guarded([&] {
-    kb = calckbkernel(width, beta, kKernelTableSize);
-    norm = kb_normalisation(grid.size, grid.half, os, width, beta);
-  });
   // Past this the peak cubed or the sums overflow and the taps would be 0 * inf.
-  if (!std::isfinite(kb[0] * kb[0] * kb[0]) || !(norm >= std::numeric_limits<double>::min())) {
-    fail("InputKernelWidth is too large for InputOverSampling.");
-  }
+  // The peak is judged first: for such widths the sums run over whole grid axes.
+  const char* const width_too_large = "InputKernelWidth is too large for InputOverSampling.";
+  std::vector<double> kb;
+  mexutil::run_guarded([&] { kb = calckbkernel(width, beta, kKernelTableSize); });
+  if (!std::isfinite(kb[0] * kb[0] * kb[0])) fail(width_too_large);
+  double norm = 0;
+  mexutil::run_guarded([&] { norm = kb_normalisation(grid.size, grid.half, os, width, beta); });
+  if (!(norm >= std::numeric_limits<double>::min())) fail(width_too_large);
+  if (output_elements * kOutputElementBytes > mexutil::physical_memory_bytes()) fail("Out of memory.");
 
   const std::vector<mwSize> dims2 = {static_cast<mwSize>(grid_elements), static_cast<mwSize>(n)};
   plhs[0] = mexutil::create_numeric(dims2, mxSINGLE_CLASS, mxCOMPLEX);
@@ -154,6 +158,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     plhs[0] = nullptr;
     fail("Failed to set the size of output");
   }
+  // Nothing to write; the 1-D mode would still lay out all Kx query positions.
+  if (output_elements == 0) return;
   float* out = mexutil::data<float>(plhs[0]);
   const Strided<float, 2> out_re = real_part(out);
   const Strided<float, 2> out_im = imag_part(out);

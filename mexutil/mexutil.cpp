@@ -5,6 +5,8 @@
 #include <new>
 #include <string>
 
+#include <unistd.h>
+
 namespace mexutil {
 
 bool is_class(const mxArray* a, const char* name) {
@@ -68,6 +70,10 @@ mxArray* create_numeric(const std::vector<mwSize>& dims, mxClassID cls, mxComple
     fail("Complex outputs are single or double.");
   }
   return a;
+}
+
+double physical_memory_bytes() {
+  return static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
 void run_guarded(const std::function<void()>& core, const char* unknown_failure) {

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "OstrelObj.h"
 #include "mexutil.h"
 
@@ -38,12 +36,6 @@ void perform(const OstrelObj& obj, const mxArray* in, mxArray* out, const std::v
       obj.Perform(Strided<T>{src}, Strided<T>{}, Strided<T>{dst}, Strided<T>{}, dims);
     }
   });
-}
-
-// An output larger than the machine's memory could only fail or be killed
-// when the host fills or copies it.
-double physical_memory_bytes() {
-  return static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
 }  // namespace
@@ -115,7 +107,7 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   const bool complex = mxIsComplex(data);
   double bytes = static_cast<double>(cls->bytes) * (complex ? 2 : 1);
   for (mwSize d : out_dims) bytes *= static_cast<double>(d);
-  if (bytes > physical_memory_bytes()) mexutil::fail("Out of memory.");
+  if (bytes > mexutil::physical_memory_bytes()) mexutil::fail("Out of memory.");
 
   plhs[0] = mexutil::create_numeric(out_dims, cls->id, complex ? mxCOMPLEX : mxREAL);
   cls->run(obj, data, plhs[0], perform_dims);

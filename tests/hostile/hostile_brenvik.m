@@ -39,6 +39,14 @@
 %!error <The filter strength must be a row vector with 3 elements$> brenvik (single (1), ones (1, 3, 2))
 %!error <The filter strength must not be NaN\.> brenvik (single (1), [NaN NaN NaN])
 
+## Empty data with long first axes: nothing to weight, no windows made for them.
+%!test
+%! for d = {[1e6 1e6 0], [1e6 1e6 1 0]}
+%!   x = zeros (d{1}, "single");
+%!   brenvik (x, [0.2 0.3 0.4], []);
+%!   assert (size (x), d{1});
+%! endfor
+
 ## Infinite strengths clamp; complex parameters count by their real parts; a
 ## sampled size at the 32-bit limit gives an almost flat window.
 %!test
@@ -83,3 +91,13 @@
 %!     assert (double (x), x0 .* w, 1e-6);
 %!   endif
 %! endfor
+
+## Shape, value and argument mutations of valid calls (in place, no outputs):
+## defaults, complex data with both parameters, an omitted strength.
+%!test
+%! rand ("seed", 8);
+%! calls = {{single(rand(8, 7))}, ...
+%!          {complex(single(rand(9, 6, 5)), single(rand(9, 6, 5))), [0.3 0.6 0.9], [7 6 4]}, ...
+%!          {single(rand(4, 4, 2, 3)), [], [4 3 2]}, ...
+%!          {single(rand(6, 1)), [0.5 0 0], []}};
+%! sweep_inputs ("brenvik", calls, 0);

@@ -40,6 +40,27 @@
 ## A grid of 2^31 elements is accepted as a size, but not times 40 columns.
 %!error <The output would be too large for memory\.> K = gridder (single (zeros (0, 3)), single (zeros (0, 40)), single (zeros (0, 1)), single ([32768 16384 1]), single (2), single (2))
 
+## Outputs within those limits but beyond the machine's memory (2^36 elements,
+## 512 GiB; 16 x 16 oversampled 2000 times in 64 columns, 488 GiB): refused
+## before anything is made.
+%!error <Out of memory\.> K = gridder (single (zeros (0, 3)), single (zeros (0, 32)), single (zeros (0, 1)), single ([32768 16384 1]), single (2), single (2))
+%!error <Out of memory\.> K = gridder (single (zeros (0, 3)), single (zeros (0, 64)), single (zeros (0, 1)), single ([16 16 1]), single (2000), single (2))
+
+## No work on the grid's size before a refusal or for an empty output: a kernel
+## whose peak overflows is refused before its sums run over a 2e9-point axis,
+## and an empty 1-D output lays out none of its 1e9 query positions.
+%!test
+%! tic;
+%! try
+%!   K = gridder (single ([0 0 0]), single (1), single (1), single ([1e9 1 1]), single (2), single (1e9));
+%!   error ("accepted");
+%! catch err
+%!   assert (err.message, "gridder: InputKernelWidth is too large for InputOverSampling.");
+%! end_try_catch
+%! K = gridder (single (zeros (0, 3)), single (zeros (0, 0)), single (zeros (0, 1)), single ([5e8 1 1]), single (2), single (2), 1);
+%! assert (size (K), [1e9 1 1 0]);
+%! assert (toc < 2);
+
 ## Positions that are NaN, infinite or far outside the grid contribute nothing;
 ## the other samples are gridded as if they were alone.
 %!test
@@ -147,3 +168,14 @@
 %!     assert (strncmp (err.message, "gridder: ", 9), err.message);
 %!   end_try_catch
 %! endfor
+
+## Shape, value and argument mutations of valid calls: 3-D real, complex data
+## and weights on an oversampled 2-D grid, and the 1-D mode with its flag.
+%!test
+%! kpos = single ([0 0 0; 0.5 -1 1; -1 0.5 -1]);
+%! calls = {{kpos, single([1 2; 5 0; 7 1]), single([1; 1; 2]), single([4 4 4]), single(1), single(2)}, ...
+%!          {kpos, single([1+2i; -3; 1i]), single([1; 2i; 1]), single([6 5 1]), single(1.5), single(2.5)}, ...
+%!          {single([-4 0 0; 0 0 0; 4 0 0]), single([0; 4; 8]), single([1; 1; 1]), single([8 1 1]), ...
+%!           single(1), single(2), 1}, ...
+%!          {kpos, single([1 1i; 2 0; 3 -1]), single(ones(3, 1)), single([5 2 1]), single(2), single(3), true}};
+%! sweep_inputs ("gridder", calls, 1);

@@ -74,3 +74,13 @@
 %!     assert (y, ref (x, m(1), m(2), m(3)));
 %!   endif
 %! endfor
+
+## Shape, value and argument mutations of valid calls: pad and crop of a single
+## volume, a third dimension added to complex 2-D data, integers with every size
+## given, a stack of 64-bit volumes with ZRes kept.
+%!test
+%! calls = {{single(reshape(1:192, 8, 6, 4)), 10, [], 2}, ...
+%!          {complex(magic(4), -magic(4)), [], 3, 4}, ...
+%!          {int32(reshape(1:105, 7, 5, 3)), 4, 9, 6}, ...
+%!          {uint64(reshape(1:24, 2, 3, 1, 4)), 3, 1, []}};
+%! sweep_inputs ("ostrel", calls, 1);
