@@ -13,6 +13,7 @@
 #include "Gridding1D.h"
 #include "KaiserBessel.h"
 #include "Strided.h"
+#include "Output.h"
 #include "mexutil.h"
 
 namespace {
@@ -146,14 +147,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     fail("InputKernelWidth is too large for InputOverSampling.");
   }
 
-  const std::vector<mwSize> dims2 = {static_cast<mwSize>(grid_elements), static_cast<mwSize>(n)};
-  plhs[0] = mexutil::create_numeric(dims2, mxSINGLE_CLASS, mxCOMPLEX);
-  const mwSize dims4[4] = {grid.size[0], grid.size[1], grid.size[2], static_cast<mwSize>(n)};
-  if (mxSetDimensions(plhs[0], dims4, 4) != 0) {
-    mxDestroyArray(plhs[0]);
-    plhs[0] = nullptr;
-    fail("Failed to set the size of output");
-  }
+  plhs[0] = mexutil::create_output({grid.size[0], grid.size[1], grid.size[2], static_cast<mwSize>(n)}, mxSINGLE_CLASS,
+                                   mxCOMPLEX);
   float* out = mexutil::data<float>(plhs[0]);
   const Strided<float, 2> out_re = real_part(out);
   const Strided<float, 2> out_im = imag_part(out);

@@ -1,6 +1,6 @@
 // The few helpers every MEX entry needs: exact class tests, the "omitted input"
-// test, dimension vectors, interleaved complex access and complex output creation,
-// and the guard that turns an escaping C++ exception into a MATLAB error.
+// test, dimension vectors, interleaved complex access, and the guard that turns
+// an escaping C++ exception into a MATLAB error.
 #pragma once
 
 #include <array>
@@ -41,16 +41,15 @@ T* data(const mxArray* a) {
   return static_cast<T*>(mxGetData(a));
 }
 
-// A zero-filled numeric array. Complex arrays are built from an mxCalloc buffer,
-// since Octave 7.3's mxCreateNumericArray with mxCOMPLEX returns storage that is
-// too small and not zero-filled.
-mxArray* create_numeric(const std::vector<mwSize>& dims, mxClassID cls, mxComplexity complexity);
-
 // Runs a core call; std::bad_alloc becomes "Out of memory.", a thrown string or
 // C string its own text, anything else unknown_failure. The MATLAB error is
 // raised only after the handler has finished: a host error raised inside the
 // core would be caught here, so cores never call the MEX interface's reporting.
 void run_guarded(const std::function<void()>& core, const char* unknown_failure = "Internal error.");
+
+// The machine's physical memory in bytes: outputs beyond it are refused before
+// the host is asked for them.
+double physical_memory_bytes();
 
 // Raises the MATLAB error msg (the host prefixes the plug-in's name).
 [[noreturn]] void fail(const char* msg);
