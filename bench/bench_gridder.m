@@ -17,6 +17,7 @@ function rows = bench_gridder ()
   d = single (complex (randn (M, ncol), randn (M, ncol)));
   w = single (abs (kpos(:, 1) + 1i * kpos(:, 2)) + 0.25);
   rows = bench_case ("2-D radial, 8 columns", kpos, d, w, [256 256 1], 2, 4);
+  rows = [rows, thread_case("2-D radial, 8 columns", kpos, d, w, [256 256 1], 2, 4)];
 
   nspoke = 390; nread = 512;                      # 199,680 samples
   r = ((0:nread - 1)' - nread / 2) / 8;            # -32 to 31.875 on a 64 grid
@@ -51,6 +52,20 @@ function rows = bench_case (name, kpos, d, w, sz, os, W)
   rows = [bench_row(["Octave accumarray, " name], size_text, t_acc, NaN, taps / 1e6, "Mtap/s"), ...
           bench_row(["Octave sparse, " name], size_text, t_sparse, NaN, taps / 1e6, "Mtap/s"), ...
           bench_row(["gridder, " name], size_text, t, t_host, taps / 1e6, "Mtap/s", t_ref, ref_name)];
+endfunction
+
+## The same call on all threads against one thread.
+function row = thread_case (name, kpos, d, w, sz, os, W)
+  args = {kpos, d, w, single(sz), single(os), single(W)};
+  all_threads = bench_threads (1);
+  unwind_protect
+    t_one = bench_time (@() grid_once (args), 5);
+  unwind_protect_cleanup
+    bench_threads (all_threads);
+  end_unwind_protect
+  t = bench_time (@() grid_once (args), 5);
+  row = bench_row (sprintf ("gridder, %s, %d threads", name, all_threads), sprintf ("%d x %d", size (d)), t, NaN,
+                   NaN, "", t_one, "one thread");
 endfunction
 
 function grid_once (args)

@@ -6,10 +6,9 @@
 ## memory limit: a zero-filled array of the output's size with the data copied
 ## in. A second size (4 channels, 25,000 profiles) shows that the time grows
 ## linearly with the profiles. GB/s counts the bytes of Data read.
-## Measured here, the do-nothing MEX with the same outputs takes about as long
-## as a whole plenhu call (handing a large fresh output to Octave costs most of
-## both), so the own time left after subtraction is small and noisy; the
-## "total" rows compare whole calls as well.
+## The do-nothing MEX with the same outputs takes most of a whole plenhu call
+## (the host's zero fill of a large fresh output), so the own time left after
+## subtraction is small and noisy; the headline ratio is on the whole call.
 function rows = bench_plenhu ()
   rows = [];
   for nchan = [16 4]
@@ -25,7 +24,7 @@ function rows = bench_plenhu ()
         kind = "complex";
       endif
       bytes = numel (D) * sizeof (D(1)) / 1e9;
-      specs = {{"single", cplx, d}, {"uint32", false, [1 d(2:end)]}};
+      specs = {{"single", cplx, d}};
       null = @() bench_null (specs, D, sel, Labels, [], [], [], []);
       t_limit = bench_time (@() zero_fill_copy (D, d), 3);
       rows = [rows, bench_row(["zeros + copy, " kind], size_text, t_limit, NaN, bytes, "GB/s")];
@@ -34,9 +33,7 @@ function rows = bench_plenhu ()
         [t, t_host] = paired_time (@() plenhu (D, sel, Labels, [], [], [], [], [], [], mode), null, 7);
         t_ref = bench_time (@() octave_sort (D, Labels, sel, mode), 1 + (nchan < 16));
         rows = [rows, bench_row(sprintf ("plenhu %s %s", name, kind), size_text, t, t_host, bytes, "GB/s", ...
-                                t_ref, ["Octave " name]), ...
-                bench_row(sprintf ("plenhu %s %s, total", name, kind), size_text, t, NaN, bytes, "GB/s", ...
-                          t_ref, ["Octave " name ", total"])];
+                                t_ref, ["Octave " name])];
         if (mode == 0)
           rows = [rows, bench_row(sprintf ("plenhu %s %s", name, kind), size_text, t, t_host, bytes, "GB/s", ...
                                   t_limit, "zeros + copy")];

@@ -15,7 +15,8 @@ if(MRMEX_MEX_HOST STREQUAL "octave")
 
   add_library(mex_host INTERFACE)
   target_include_directories(mex_host INTERFACE ${OCTAVE_INCLUDE_DIR} ${OCTAVE_INCLUDE_DIR}/..)
-  target_compile_definitions(mex_host INTERFACE MX_HAS_INTERLEAVED_COMPLEX=1)
+  # MRMEX_OCTAVE_HOST: outputs are made as Octave's own arrays (mexutil/Output.h).
+  target_compile_definitions(mex_host INTERFACE MX_HAS_INTERLEAVED_COMPLEX=1 MRMEX_OCTAVE_HOST=1)
   target_link_libraries(mex_host INTERFACE ${OCTAVE_OCTINTERP_LIBRARY} ${OCTAVE_OCTAVE_LIBRARY})
   add_library(mex_interleaved_marker OBJECT ${CMAKE_CURRENT_LIST_DIR}/interleaved_complex_marker.c)
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Output.h"
 #include "mexutil.h"
 #include "pcsos.h"
 #include "sos.h"
@@ -62,7 +63,7 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   float* p = mexutil::data<float>(data);
   const bool complex = mxIsComplex(data);
   if (method == 1) {
-    plhs[0] = mexutil::create_numeric(out_dims, mxSINGLE_CLASS, mxREAL);
+    plhs[0] = mexutil::create_output(out_dims, mxSINGLE_CLASS, mxREAL, mexutil::Fill::Overwritten);
     Strided<float> out{mexutil::data<float>(plhs[0])};
     mexutil::run_guarded([&] {
       if (complex) {
@@ -72,7 +73,7 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
       }
     });
   } else if (method == 2) {
-    plhs[0] = mexutil::create_numeric(out_dims, mxSINGLE_CLASS, mxCOMPLEX);
+    plhs[0] = mexutil::create_output(out_dims, mxSINGLE_CLASS, mxCOMPLEX, mexutil::Fill::Overwritten);
     float* o = mexutil::data<float>(plhs[0]);
     mexutil::run_guarded([&] {
       if (complex) {

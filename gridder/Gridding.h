@@ -81,6 +81,56 @@ void prefetch_rows(const SampleTaps& s, int64_t column, int64_t kx_size, int64_t
   }
 }
 
+// Zero samples add nothing and are skipped.
+template <bool DataComplex, typename DataView>
+bool nonzero(DataView data_re, DataView data_im, int64_t e) {
+  return data_re[e] != 0 || (DataComplex && data_im[e] != 0);
+}
+
+// Spreads the samples of one block into output column t.
+template <bool DataComplex, bool WeightComplex, typename DataView, typename WeightView, typename OutView>
+void spread_block(const std::vector<SampleTaps>& block, const std::vector<double>& weights, double norm, int64_t t,
+                  int64_t m, int64_t column_size, int64_t kx_size, int64_t kxy_size, DataView data_re,
+                  DataView data_im, WeightView weight_re, WeightView weight_im, OutView out_re, OutView out_im) {
+  for (std::size_t b = 0; b < block.size(); ++b) {
+    if (b + kPrefetchAhead < block.size()) {
+      prefetch_rows(block[b + kPrefetchAhead], t * column_size, kx_size, kxy_size, out_re);
+    }
+    const SampleTaps& s = block[b];
+    const int64_t e = s.sample + t * m;
+    if (!nonzero<DataComplex>(data_re, data_im, e)) continue;
+    const double d_re = data_re[e];
+    const double d_im = DataComplex ? static_cast<double>(data_im[e]) : 0.0;
+    const double w_re = weight_re[s.sample];
+    const double w_im = WeightComplex ? static_cast<double>(weight_im[s.sample]) : 0.0;
+    const double* wx = weights.data() + s.offset[0];
+    const double* wy = weights.data() + s.offset[1];
+    const double* wz = weights.data() + s.offset[2];
+    for (std::size_t z = 0; z < s.count[2]; ++z) {
+      const double wzn = wz[z] * norm;
+      const int64_t plane = t * column_size + (s.first[2] + static_cast<int64_t>(z)) * kxy_size;
+      for (std::size_t y = 0; y < s.count[1]; ++y) {
+        const double wyz = wy[y] * wzn;
+        const int64_t row = plane + (s.first[1] + static_cast<int64_t>(y)) * kx_size + s.first[0];
+        const OutView o_re = out_re + row;
+        const OutView o_im = out_im + row;
+        for (std::size_t x = 0; x < s.count[0]; ++x) {
+          const double c = wx[x] * wyz;
+          const double a = w_re * c;
+          if (WeightComplex) {
+            const double b = c * w_im;
+            o_re[x] += static_cast<float>(a * d_re - b * d_im);
+            o_im[x] += static_cast<float>(a * d_im + d_re * b);
+          } else {
+            o_re[x] += static_cast<float>(d_re * a);
+            if (DataComplex) o_im[x] += static_cast<float>(d_im * a);
+          }
+        }
+      }
+    }
+  }
+}
+
 template <bool DataComplex, bool WeightComplex, typename KposView, typename DataView, typename WeightView,
           typename OutView>
 void grid_kspace(const GridSize& grid, const std::vector<double>& kb, double norm, float os, float width,
@@ -92,7 +142,6 @@ void grid_kspace(const GridSize& grid, const std::vector<double>& kb, double nor
   const double half = static_cast<double>(width * 0.5f);
   const double o = os;
   const double w = width;
-  auto nonzero = [&](int64_t e) { return data_re[e] != 0 || (DataComplex && data_im[e] != 0); };
   std::vector<SampleTaps> block;
   std::vector<double> weights;
   block.reserve(kBlockSamples);
@@ -103,7 +152,7 @@ void grid_kspace(const GridSize& grid, const std::vector<double>& kb, double nor
     for (; next < m && block.size() < kBlockSamples && weights.size() < kBlockWeights; ++next) {
       const int64_t i = next;
       int64_t t = 0;
-      while (t < n && !nonzero(i + t * m)) ++t;
+      while (t < n && !nonzero<DataComplex>(data_re, data_im, i + t * m)) ++t;
       if (t == n) continue;
       SampleTaps s;
       s.sample = i;
@@ -119,44 +168,12 @@ void grid_kspace(const GridSize& grid, const std::vector<double>& kb, double nor
         weights.resize(s.offset[0]);
       }
     }
+    // Columns share no output element: each is spread by one thread, in
+    // sample order, so the sums do not depend on the thread count.
+#pragma omp parallel for schedule(static) if (n > 1)
     for (int64_t t = 0; t < n; ++t) {
-      for (std::size_t b = 0; b < block.size(); ++b) {
-        if (b + kPrefetchAhead < block.size()) {
-          prefetch_rows(block[b + kPrefetchAhead], t * column_size, kx_size, kxy_size, out_re);
-        }
-        const SampleTaps& s = block[b];
-        const int64_t e = s.sample + t * m;
-        if (!nonzero(e)) continue;
-        const double d_re = data_re[e];
-        const double d_im = DataComplex ? static_cast<double>(data_im[e]) : 0.0;
-        const double w_re = weight_re[s.sample];
-        const double w_im = WeightComplex ? static_cast<double>(weight_im[s.sample]) : 0.0;
-        const double* wx = weights.data() + s.offset[0];
-        const double* wy = weights.data() + s.offset[1];
-        const double* wz = weights.data() + s.offset[2];
-        for (std::size_t z = 0; z < s.count[2]; ++z) {
-          const double wzn = wz[z] * norm;
-          const int64_t plane = t * column_size + (s.first[2] + static_cast<int64_t>(z)) * kxy_size;
-          for (std::size_t y = 0; y < s.count[1]; ++y) {
-            const double wyz = wy[y] * wzn;
-            const int64_t row = plane + (s.first[1] + static_cast<int64_t>(y)) * kx_size + s.first[0];
-            const OutView o_re = out_re + row;
-            const OutView o_im = out_im + row;
-            for (std::size_t x = 0; x < s.count[0]; ++x) {
-              const double c = wx[x] * wyz;
-              const double a = w_re * c;
-              if (WeightComplex) {
-                const double b = c * w_im;
-                o_re[x] += static_cast<float>(a * d_re - b * d_im);
-                o_im[x] += static_cast<float>(a * d_im + d_re * b);
-              } else {
-                o_re[x] += static_cast<float>(d_re * a);
-                if (DataComplex) o_im[x] += static_cast<float>(d_im * a);
-              }
-            }
-          }
-        }
-      }
+      spread_block<DataComplex, WeightComplex>(block, weights, norm, t, m, column_size, kx_size, kxy_size, data_re,
+                                               data_im, weight_re, weight_im, out_re, out_im);
     }
   }
 }

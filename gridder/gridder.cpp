@@ -12,6 +12,7 @@
 #include "Gridding.h"
 #include "Gridding1D.h"
 #include "KaiserBessel.h"
+#include "Output.h"
 #include "Strided.h"
 #include "mexutil.h"
 
@@ -150,14 +151,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (!(norm >= std::numeric_limits<double>::min())) fail(width_too_large);
   if (output_elements * kOutputElementBytes > mexutil::physical_memory_bytes()) fail("Out of memory.");
 
-  const std::vector<mwSize> dims2 = {static_cast<mwSize>(grid_elements), static_cast<mwSize>(n)};
-  plhs[0] = mexutil::create_numeric(dims2, mxSINGLE_CLASS, mxCOMPLEX);
-  const mwSize dims4[4] = {grid.size[0], grid.size[1], grid.size[2], static_cast<mwSize>(n)};
-  if (mxSetDimensions(plhs[0], dims4, 4) != 0) {
-    mxDestroyArray(plhs[0]);
-    plhs[0] = nullptr;
-    fail("Failed to set the size of output");
-  }
+  plhs[0] = mexutil::create_output({grid.size[0], grid.size[1], grid.size[2], static_cast<mwSize>(n)}, mxSINGLE_CLASS,
+                                   mxCOMPLEX);
   // Nothing to write; the 1-D mode would still lay out all Kx query positions.
   if (output_elements == 0) return;
   float* out = mexutil::data<float>(plhs[0]);

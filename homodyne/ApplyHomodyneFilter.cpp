@@ -9,6 +9,7 @@
 #include "HomodyneFilter.h"
 #include "Strided.h"
 #include "handlers.h"
+#include "Output.h"
 #include "mexutil.h"
 
 namespace {
@@ -94,7 +95,7 @@ void ApplyHomodyneFilter(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray*
 
   std::vector<mwSize> odims(dims.begin(), dims.end());
   for (std::size_t d = 0; d < 3 && d < odims.size(); ++d) odims[d] = static_cast<mwSize>(osize[d]);
-  plhs[0] = mexutil::create_numeric(odims, mxSINGLE_CLASS, mxCOMPLEX);
+  plhs[0] = mexutil::create_output(odims, mxSINGLE_CLASS, mxCOMPLEX);
 
   int64_t volumes = 1;
   for (std::size_t d = 3; d < dims.size(); ++d) volumes *= dims[d];

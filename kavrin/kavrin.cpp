@@ -10,6 +10,7 @@
 #include <Eigen/Core>
 
 #include "KavrinObj.h"
+#include "Output.h"
 #include "mexutil.h"
 
 using kavrin::PartView;
@@ -158,7 +159,7 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     out_count *= static_cast<double>(out_dims[k]);
   }
   if (out_count >= kOutputLimit) mexutil::fail("The output is too large.");
-  plhs[0] = mexutil::create_numeric(out_dims, mxSINGLE_CLASS, mxCOMPLEX);
+  plhs[0] = mexutil::create_output(out_dims, mxSINGLE_CLASS, mxCOMPLEX);
   float* out = mexutil::data<float>(plhs[0]);
 
   // A lambda without elements has no first element: the default, as for [].

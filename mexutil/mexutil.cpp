@@ -19,6 +19,10 @@ bool is_empty(const mxArray* a) {
   return mxGetNumberOfDimensions(a) == 0 || mxGetDimensions(a)[0] == 0;
 }
 
+double physical_memory_bytes() {
+  return static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
 void fail(const char* msg) {
   mexErrMsgTxt(msg);
   // mexErrMsgTxt does not return; this keeps [[noreturn]] honest for the compiler.
@@ -47,33 +51,6 @@ std::array<uint32_t, kPaddedDims> dims_padded(const mxArray* a, const char* name
   out.fill(1);
   std::copy(d.begin(), d.end(), out.begin());
   return out;
-}
-
-mxArray* create_numeric(const std::vector<mwSize>& dims, mxClassID cls, mxComplexity complexity) {
-  if (complexity == mxREAL) {
-    return mxCreateNumericArray(dims.size(), dims.data(), cls, mxREAL);
-  }
-  const mwSize no_dims[2] = {0, 0};
-  mxArray* a = mxCreateNumericArray(2, no_dims, cls, mxCOMPLEX);
-  mwSize count = 1;
-  for (mwSize d : dims) count *= d;
-  if (mxSetDimensions(a, dims.data(), dims.size()) != 0) {
-    fail("Could not set the dimensions of a complex output.");
-  }
-  // mxCalloc(0, ...) may return null; the array still needs a valid buffer.
-  const mwSize alloc = count == 0 ? 1 : count;
-  if (cls == mxSINGLE_CLASS) {
-    mxSetComplexSingles(a, static_cast<mxComplexSingle*>(mxCalloc(alloc, sizeof(mxComplexSingle))));
-  } else if (cls == mxDOUBLE_CLASS) {
-    mxSetComplexDoubles(a, static_cast<mxComplexDouble*>(mxCalloc(alloc, sizeof(mxComplexDouble))));
-  } else {
-    fail("Complex outputs are single or double.");
-  }
-  return a;
-}
-
-double physical_memory_bytes() {
-  return static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
 void run_guarded(const std::function<void()>& core, const char* unknown_failure) {

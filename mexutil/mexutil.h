@@ -1,6 +1,6 @@
 // The few helpers every MEX entry needs: exact class tests, the "omitted input"
-// test, dimension vectors, interleaved complex access and complex output creation,
-// the machine's memory size, and the guard that turns an escaping C++ exception into a MATLAB error.
+// test, dimension vectors, interleaved complex access, the machine's memory
+// size, and the guard that turns an escaping C++ exception into a MATLAB error.
 #pragma once
 
 #include <array>
@@ -40,11 +40,6 @@ template <typename T>
 T* data(const mxArray* a) {
   return static_cast<T*>(mxGetData(a));
 }
-
-// A zero-filled numeric array. Complex arrays are built from an mxCalloc buffer,
-// since Octave 7.3's mxCreateNumericArray with mxCOMPLEX returns storage that is
-// too small and not zero-filled.
-mxArray* create_numeric(const std::vector<mwSize>& dims, mxClassID cls, mxComplexity complexity);
 
 // Runs a core call; std::bad_alloc becomes "Out of memory.", a thrown string or
 // C string its own text, anything else unknown_failure. The MATLAB error is

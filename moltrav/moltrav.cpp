@@ -10,6 +10,7 @@
 
 #include "MoltravPars.h"
 #include "SensitivityMaps.h"
+#include "Output.h"
 #include "mexutil.h"
 
 namespace {
@@ -106,7 +107,7 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   });
 
   const std::vector<mwSize> out_dims(cd.begin(), cd.end());
-  plhs[0] = mexutil::create_numeric(out_dims, mxSINGLE_CLASS, mxCOMPLEX);
+  plhs[0] = mexutil::create_output(out_dims, mxSINGLE_CLASS, mxCOMPLEX);
   float* out = mexutil::data<float>(plhs[0]);
   mexutil::run_guarded([&] {
     if (compute_sensitivity_maps(coil_stack, body_stack, cd, smooth, extrapolate, pars, cutoff, out) != kStatusOk) {

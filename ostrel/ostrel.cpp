@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "OstrelObj.h"
+#include "Output.h"
 #include "mexutil.h"
 
 namespace {
@@ -46,7 +47,8 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   const mxArray* data = prhs[0];
 
   if (mexutil::is_empty(data)) {
-    plhs[0] = mxCreateNumericArray(mxGetNumberOfDimensions(data), mxGetDimensions(data), mxSINGLE_CLASS, mxREAL);
+    plhs[0] = mexutil::create_output({mxGetDimensions(data), mxGetDimensions(data) + mxGetNumberOfDimensions(data)},
+                                     mxSINGLE_CLASS, mxREAL);
     return;
   }
 
@@ -109,6 +111,6 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   for (mwSize d : out_dims) bytes *= static_cast<double>(d);
   if (bytes > mexutil::physical_memory_bytes()) mexutil::fail("Out of memory.");
 
-  plhs[0] = mexutil::create_numeric(out_dims, cls->id, complex ? mxCOMPLEX : mxREAL);
+  plhs[0] = mexutil::create_output(out_dims, cls->id, complex ? mxCOMPLEX : mxREAL);
   cls->run(obj, data, plhs[0], perform_dims);
 }

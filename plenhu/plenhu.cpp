@@ -14,6 +14,7 @@
 #include "CastElements.h"
 #include "MexConverters.h"
 #include "PlenhuObjBasic.h"
+#include "Output.h"
 #include "Strided.h"
 #include "mexutil.h"
 
@@ -102,8 +103,9 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 
   const mxArray* data = prhs[kData];
   if (mexutil::is_empty(data)) {
-    plhs[0] = mxCreateNumericArray(ndims(data), mxGetDimensions(data), mxSINGLE_CLASS, mxREAL);
-    if (nlhs >= 2) plhs[1] = mxCreateNumericArray(ndims(data), mxGetDimensions(data), mxSINGLE_CLASS, mxREAL);
+    const std::vector<mwSize> empty(mxGetDimensions(data), mxGetDimensions(data) + ndims(data));
+    plhs[0] = mexutil::create_output(empty, mxSINGLE_CLASS, mxREAL);
+    if (nlhs >= 2) plhs[1] = mexutil::create_output(empty, mxSINGLE_CLASS, mxREAL);
     return;
   }
 
@@ -200,13 +202,23 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 
   const bool complex = mxIsComplex(data);
   std::vector<mwSize> dims(sorter->dims.begin(), sorter->dims.end());
-  mxArray* out = mexutil::create_numeric(dims, mxSINGLE_CLASS, complex ? mxCOMPLEX : mxREAL);
+  plhs[0] = mexutil::create_output(dims, mxSINGLE_CLASS, complex ? mxCOMPLEX : mxREAL);
   dims[0] = 1;
-  mxArray* out_index = mexutil::create_numeric(dims, mxUINT32_CLASS, mxREAL);
+  // Without a second output the index goes to working memory of one entry per line.
+  std::vector<uint32_t> unused_index;
+  uint32_t* index = nullptr;
+  if (nlhs >= 2) {
+    plhs[1] = mexutil::create_output(dims, mxUINT32_CLASS, mxREAL);
+    index = mexutil::data<uint32_t>(plhs[1]);
+  } else {
+    std::size_t lines = 1;
+    for (mwSize d : dims) lines *= d;
+    mexutil::run_guarded([&] { unused_index.resize(lines); }, kUnknownFailure);
+    index = unused_index.data();
+  }
 
   const float* in = mexutil::data<const float>(data);
-  float* o = mexutil::data<float>(out);
-  uint32_t* index = mexutil::data<uint32_t>(out_index);
+  float* o = mexutil::data<float>(plhs[0]);
   mexutil::run_guarded([&] {
     if (complex) {
       sorter->Plenhu(real_part(in), imag_part(in), real_part(o), imag_part(o), index);
@@ -214,11 +226,4 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
       sorter->Plenhu(Strided<const float>{in}, Strided<const float>{}, Strided<float>{o}, Strided<float>{}, index);
     }
   }, kUnknownFailure);
-
-  plhs[0] = out;
-  if (nlhs >= 2) {
-    plhs[1] = out_index;
-  } else {
-    mxDestroyArray(out_index);
-  }
 }

@@ -4,6 +4,7 @@
 
 #include "CorrectionCoefficients.h"
 #include "GeometryCorrection.h"
+#include "Output.h"
 #include "mexutil.h"
 
 namespace {
@@ -55,7 +56,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 
   mxArray* out[3];
   for (int k = 0; k < 3; ++k) {
-    out[k] = mxCreateNumericArray(mxGetNumberOfDimensions(prhs[k]), mxGetDimensions(prhs[k]), mxSINGLE_CLASS, mxREAL);
+    out[k] = mexutil::create_output({mxGetDimensions(prhs[k]), mxGetDimensions(prhs[k]) + mxGetNumberOfDimensions(prhs[k])},
+                                    mxSINGLE_CLASS, mxREAL, mexutil::Fill::Overwritten);
   }
   mexutil::run_guarded([&] {
     serdane::MR_geometry_correction(mexutil::data<float>(x), mexutil::data<float>(y), mexutil::data<float>(z),

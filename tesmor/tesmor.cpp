@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LabelReader.h"
+#include "Output.h"
 #include "mexutil.h"
 
 namespace {
@@ -94,7 +95,7 @@ void read_file(Layout layout, mxArray* plhs[], const mxArray* name_arg) {
   tesmor::Columns cols;
   cols.data.resize(table.count);
   for (std::size_t f = 0; f < table.count; ++f) {
-    columns[f] = mxCreateNumericMatrix(static_cast<mwSize>(count), 1, class_of(table.fields[f].type), mxREAL);
+    columns[f] = mexutil::create_output({static_cast<mwSize>(count), 1}, class_of(table.fields[f].type), mxREAL);
     cols.data[f] = mxGetData(columns[f]);
   }
   tesmor::read_labels(layout, count, src, cols);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "Output.h"
 #include "mexutil.h"
 
 namespace {
@@ -40,7 +41,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     for (const auto& [n, i] : kClasses) {
       if (c == n) id = i;
     }
-    mxArray* out = mexutil::create_numeric(dims, id, cplx ? mxCOMPLEX : mxREAL);
+    mxArray* out = mexutil::create_output(dims, id, cplx ? mxCOMPLEX : mxREAL);
     if (packed) {
       mxSetCell(pack, k, out);
     } else {

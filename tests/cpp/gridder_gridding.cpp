@@ -10,6 +10,7 @@
 #include "Gridding.h"
 #include "KaiserBessel.h"
 #include "Strided.h"
+#include "ThreadCount.h"
 
 namespace {
 
@@ -108,6 +109,33 @@ TEST(Gridding, InterleavedAndSplitViewsAgree) {
     energy += std::fabs(split_re[e]) + std::fabs(split_im[e]);
   }
   EXPECT_GT(energy, 0);
+}
+
+// Columns are spread on several threads: every thread count gives the same
+// output bit for bit, one column or many, blocks of samples included.
+TEST(Gridding, ThreadCountDoesNotChangeTheOutput) {
+  const Case s(16, 12, 4, 2.0f, 4.0f);
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> pos(-8, 8), val(-1, 1);
+  for (int64_t n : {1, 3, 17}) {
+    const int64_t m = 9000;  // more than one block of samples
+    std::vector<float> kpos(3 * m), d(2 * m * n), w(m);
+    for (float& v : kpos) v = pos(rng);
+    for (float& v : d) v = val(rng);
+    for (float& v : w) v = val(rng);
+    auto run = [&](int threads) {
+      const ThreadCount scope(threads);
+      std::vector<float> out(2 * s.elements() * n);
+      grid_kspace(s.grid, s.kb, s.norm, s.os, s.width, View{kpos.data()}, real_part<const float>(d.data()),
+                  imag_part<const float>(d.data()), View{w.data()}, View{}, m, n, real_part(out.data()),
+                  imag_part(out.data()));
+      return out;
+    };
+    const std::vector<float> one = run(1);
+    const std::vector<float> many = run(ThreadCount::many());
+    ASSERT_EQ(one.size(), many.size());
+    for (std::size_t e = 0; e < one.size(); ++e) ASSERT_EQ(one[e], many[e]) << "n " << n << " element " << e;
+  }
 }
 
 }  // namespace

@@ -42,7 +42,7 @@
 %! endfor
 %! ## The text ends at its first zero byte, as a C string does.
 %! c = homodyne (["filter" char(0) "x"], x', [0 3], [], []);
-%! assert (c, single (5));
+%! assert (c, complex (single (5)));
 
 %!test
 %! ## Huge but empty data: sizes beyond 32 bits fail; an axis of 2^31 - 1 with

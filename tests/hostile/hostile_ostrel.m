@@ -68,10 +68,18 @@
 %!   if (d(1) == 0)
 %!     assert (class (y), "single");
 %!     assert (size (y), size (x));
-%!   elseif (ndims (x) == 2 && m(3) <= 1)
-%!     assert (y, ref (x, m(1), m(2), 1));
 %!   else
-%!     assert (y, ref (x, m(1), m(2), m(3)));
+%!     if (ndims (x) == 2 && m(3) <= 1)
+%!       want = ref (x, m(1), m(2), 1);
+%!     else
+%!       want = ref (x, m(1), m(2), m(3));
+%!     endif
+%!     ## Padding an empty complex array: indexing gives real zeros, the plug-in
+%!     ## keeps the class (only empty results come back real).
+%!     if (iscomplex (x) && ! isempty (want))
+%!       want = complex (want);
+%!     endif
+%!     assert (y, want);
 %!   endif
 %! endfor
 

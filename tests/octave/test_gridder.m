@@ -185,10 +185,10 @@
 %!test
 %! one_d = @(kx, d, sz, os) gridder (single ([kx(:), 5 * ones(numel (kx), 2)]), single (d), ...
 %!                                  single (NaN (numel (kx), 1)), single (sz), single (os), single (2), 1);
-%! assert (one_d ([-4 0 4], [0; 4; 8], [8 1 1], 1), single ((0:7)'));
-%! assert (one_d ([-2 2], [0; 4], [8 1 1], 1), single ([0 0 0 1 2 3 4 0]'));
-%! assert (one_d ([0 2 1], [1; 2; 3], [8 1 1], 1), single (zeros (8, 1)));
-%! assert (one_d (zeros (1, 0), zeros (0, 1), [8 1 1], 1), single (zeros (8, 1)));
+%! assert (one_d ([-4 0 4], [0; 4; 8], [8 1 1], 1), complex (single ((0:7)')));
+%! assert (one_d ([-2 2], [0; 4], [8 1 1], 1), complex (single ([0 0 0 1 2 3 4 0]')));
+%! assert (one_d ([0 2 1], [1; 2; 3], [8 1 1], 1), complex (single (zeros (8, 1))));
+%! assert (one_d (zeros (1, 0), zeros (0, 1), [8 1 1], 1), complex (single (zeros (8, 1))));
 
 ## 1-D mode against Octave's interp1: complex columns, os = 2, and a grid with
 ## more rows, whose results fill the first Kx * N elements.

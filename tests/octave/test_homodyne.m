@@ -65,7 +65,7 @@
 %!   want = double (x0) .* reshape ([0 0 1 2 2], 1, 1, 5);
 %!   assert (double (y), want);
 %!   assert (x, y);
-%!   assert (c, x0(:, :, 2:4));
+%!   assert (c, complex (x0(:, :, 2:4)));
 %!   assert (isreal (x), ! cplx);
 %! endfor
 
@@ -90,7 +90,7 @@
 %!     x = single (1:n)';
 %!     c = homodyne ("filter", x, [0 k], [], []);
 %!     m = floor (n / 2) + 1;
-%!     assert (c, single (m));
+%!     assert (c, complex (single (m)));
 %!     assert (x, single ((1:n)' .* 2 .* ((1:n)' >= m)));
 %!   endfor
 %! endfor

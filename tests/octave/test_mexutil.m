@@ -1,5 +1,5 @@
-## Interleaved-complex host behaviour the plug-ins rely on. (Octave narrows a
-## complex result whose imaginary parts are all zero to a real one.)
+## Interleaved-complex host behaviour the plug-ins rely on, and their outputs:
+## zero-filled, of the asked class, complex even when every imaginary part is 0.
 
 %!test
 %! for cls = {"single", "double"}
@@ -7,7 +7,17 @@
 %!   assert (class (A), cls{1});
 %!   assert (size (A), [3 4 5]);
 %!   assert (all (A(:) == 0));
+%!   assert (iscomplex (A));
+%!   B = mexutil_probe ("create", cls{1}, [2 0 3], true);
+%!   assert (class (B), cls{1});
+%!   assert (size (B), [2 0 3]);
+%!   assert (isreal (B));
 %! endfor
+%! assert (size (mexutil_probe ("create", "single", 4, true)), [4 1]);
+
+## Outputs beyond the machine's memory or the index type are refused by name.
+%!error <mexutil_probe: Out of memory\.> mexutil_probe ("create", "single", [1e6 1e6 1e6])
+%!error <mexutil_probe: Out of memory\.> mexutil_probe ("create", "double", [2^40 2^40 2^40], true)
 
 %!test
 %! A = mexutil_probe ("create", "single", [1000 1000]);

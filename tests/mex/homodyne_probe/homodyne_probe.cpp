@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cQuarnet.h"
+#include "Output.h"
 #include "mexutil.h"
 
 void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
@@ -24,7 +25,7 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   const int32_t axis = static_cast<int32_t>(mxGetScalar(prhs[2]));
   const std::vector<mwSize> dims(mxGetDimensions(x), mxGetDimensions(x) + mxGetNumberOfDimensions(x));
   const bool cplx = mxIsComplex(x);
-  plhs[0] = mexutil::create_numeric(dims, mxSINGLE_CLASS, cplx ? mxCOMPLEX : mxREAL);
+  plhs[0] = mexutil::create_output(dims, mxSINGLE_CLASS, cplx ? mxCOMPLEX : mxREAL);
   const std::size_t count = mxGetNumberOfElements(x) * (cplx ? 2 : 1);
   float* y = mexutil::data<float>(plhs[0]);
   std::memcpy(y, mexutil::data<float>(x), count * sizeof(float));

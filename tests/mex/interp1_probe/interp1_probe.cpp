@@ -11,6 +11,7 @@
 
 #include "Interp1.h"
 #include "Strided.h"
+#include "Output.h"
 #include "mexutil.h"
 
 namespace {
@@ -53,7 +54,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   const bool cplx = mxIsComplex(prhs[1]);
   std::vector<mwSize> dims{static_cast<mwSize>(nxi), static_cast<mwSize>(ny)};
   if (layout == 0) dims = {static_cast<mwSize>(ny), static_cast<mwSize>(nxi)};
-  plhs[0] = mexutil::create_numeric(dims, mxSINGLE_CLASS, cplx ? mxCOMPLEX : mxREAL);
+  plhs[0] = mexutil::create_output(dims, mxSINGLE_CLASS, cplx ? mxCOMPLEX : mxREAL);
 
   const float* x = mexutil::data<float>(prhs[0]);
   const float* xi = mexutil::data<float>(prhs[2]);

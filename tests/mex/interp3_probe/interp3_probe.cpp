@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Interp3.h"
+#include "Output.h"
 #include "mexutil.h"
 
 namespace {
@@ -49,7 +50,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   }
   const std::vector<mwSize> out_dims(xisize.begin(), xisize.end());
   const bool complex = mxIsComplex(V);
-  plhs[0] = mexutil::create_numeric(out_dims, mxSINGLE_CLASS, complex ? mxCOMPLEX : mxREAL);
+  plhs[0] = mexutil::create_output(out_dims, mxSINGLE_CLASS, complex ? mxCOMPLEX : mxREAL);
 
   const auto method = static_cast<Interp3::InterpolationMethod>(static_cast<int32_t>(mxGetScalar(prhs[4])));
   const float* xi = mexutil::data<float>(prhs[1]);

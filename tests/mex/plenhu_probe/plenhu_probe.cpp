@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MexConverters.h"
+#include "Output.h"
 #include "mexutil.h"
 
 namespace {
@@ -22,7 +23,7 @@ template <> constexpr mxClassID class_of<float>() { return mxSINGLE_CLASS; }
 
 template <typename T>
 mxArray* column(const std::vector<T>& v, mwSize rows, mwSize cols = 1) {
-  mxArray* a = mexutil::create_numeric({rows, cols}, class_of<T>(), mxREAL);
+  mxArray* a = mexutil::create_output({rows, cols}, class_of<T>(), mxREAL);
   std::copy(v.begin(), v.end(), mexutil::data<T>(a));
   return a;
 }
@@ -60,7 +61,7 @@ mxArray* cast(const mxArray* a, int type) {
     case output_complex_single: {
       std::vector<float> pairs(2 * n);
       mexutil::run_guarded([&] { MEX_cast_input(a, output_complex_single, pairs.data(), n); });
-      mxArray* out = mexutil::create_numeric({n, 1}, mxSINGLE_CLASS, mxCOMPLEX);
+      mxArray* out = mexutil::create_output({n, 1}, mxSINGLE_CLASS, mxCOMPLEX);
       std::copy(pairs.begin(), pairs.end(), mexutil::data<float>(out));
       return out;
     }
