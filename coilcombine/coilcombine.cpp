@@ -25,7 +25,7 @@ void fail_for(const Param& p, const char* what) { mexutil::fail((std::string(p.n
 
 }  // namespace
 
-void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (nrhs < 1) mexutil::fail("There must be at least 1 input.");
   if (nrhs >= 4) mexutil::fail("Too many input arguments.");
   const mxArray* data = prhs[0];
@@ -60,6 +60,9 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   std::vector<mwSize> out_dims(mxGetDimensions(data), mxGetDimensions(data) + ndims);
   out_dims[d] = 1;
 
+  if (method != 1 && method != 2) mexutil::fail("Unknown Method");
+  if (nlhs > 1) mexutil::fail("Too many output arguments.");
+
   float* p = mexutil::data<float>(data);
   const bool complex = mxIsComplex(data);
   if (method == 1) {
@@ -72,7 +75,7 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
         sos(Strided<float>{p}, Strided<float>{}, dims, d, out);
       }
     });
-  } else if (method == 2) {
+  } else {
     plhs[0] = mexutil::create_output(out_dims, mxSINGLE_CLASS, mxCOMPLEX, mexutil::Fill::Overwritten);
     float* o = mexutil::data<float>(plhs[0]);
     mexutil::run_guarded([&] {
@@ -82,7 +85,5 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
         pcsos(Strided<float>{p}, Strided<float>{}, dims, d, real_part(o), imag_part(o));
       }
     });
-  } else {
-    mexutil::fail("Unknown Method");
   }
 }

@@ -37,7 +37,7 @@ void run_low(DataView re, DataView im, const std::vector<uint32_t>& ddims, const
 
 }  // namespace
 
-void AddLowResPhase(int /*nlhs*/, mxArray* /*plhs*/[], int nrhs, const mxArray* prhs[]) {
+void AddLowResPhase(int nlhs, mxArray* /*plhs*/[], int nrhs, const mxArray* prhs[]) {
   if (nrhs < kInputs) mexutil::fail("There must be at least 3 inputs.");
   if (nrhs > kInputs) mexutil::fail("Too many input arguments.");
   const mxArray* data = prhs[1];
@@ -60,6 +60,8 @@ void AddLowResPhase(int /*nlhs*/, mxArray* /*plhs*/[], int nrhs, const mxArray* 
   if (homodyne_detail::volume_elements(ldims) > std::numeric_limits<int32_t>::max()) {
     mexutil::fail("LowRes is too large.");
   }
+  // Refused before the data is written: the host would fail on the missing output after it.
+  if (nlhs > 0) mexutil::fail("The multiply mode works in place; its output is undefined.");
 
   float* d = mexutil::data<float>(data);
   if (mxIsComplex(data)) {

@@ -43,7 +43,7 @@ void crop_and_weight(In re, In im, const std::array<int64_t, 3>& n, int64_t volu
 
 }  // namespace
 
-void ApplyHomodyneFilter(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+void ApplyHomodyneFilter(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (nrhs < kInputs) mexutil::fail("There must be at least 5 inputs.");
   if (nrhs > kInputs) mexutil::fail("Too many input arguments.");
   const mxArray* data = prhs[1];
@@ -92,6 +92,8 @@ void ApplyHomodyneFilter(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray*
     }
   });
   if (outside_axis >= 0) fail_range_shape(outside_axis, "-range does not fit the data along its axis.");
+  // Refused before the data is written: the host would fail on the missing output after it.
+  if (nlhs > 1) mexutil::fail("The filter mode returns one output; more are undefined.");
 
   std::vector<mwSize> odims(dims.begin(), dims.end());
   for (std::size_t d = 0; d < 3 && d < odims.size(); ++d) odims[d] = static_cast<mwSize>(osize[d]);

@@ -1,6 +1,6 @@
 // homodyne(mode, ...): "filter" weights partial-Fourier k-space in place and
 // returns its symmetric centre; "multiply" removes a low-resolution phase in
-// place. Any other mode text does nothing.
+// place. Any other mode text does nothing, and has no output to give.
 #include <cstring>
 #include <vector>
 
@@ -16,6 +16,11 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (mxGetString(prhs[0], mode.data(), mode.size()) != 0) {
     mexWarnMsgTxt("Not enough space. String is truncated.");
   }
-  if (std::strcmp(mode.data(), "filter") == 0) ApplyHomodyneFilter(nlhs, plhs, nrhs, prhs);
-  if (std::strcmp(mode.data(), "multiply") == 0) AddLowResPhase(nlhs, plhs, nrhs, prhs);
+  const bool filter = std::strcmp(mode.data(), "filter") == 0;
+  const bool multiply = std::strcmp(mode.data(), "multiply") == 0;
+  if (filter) ApplyHomodyneFilter(nlhs, plhs, nrhs, prhs);
+  if (multiply) AddLowResPhase(nlhs, plhs, nrhs, prhs);
+  if (!filter && !multiply && nlhs > 0) {
+    mexutil::fail("The mode is neither filter nor multiply; its output is undefined.");
+  }
 }

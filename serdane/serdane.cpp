@@ -53,6 +53,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   // Coordinate vectors are single, so a count beyond 32 bits could not be stored.
   const mwSize count = mxGetNumberOfElements(x);
   if (count > INT32_MAX) mexutil::fail("The input coordinates have too many elements.");
+  if (nlhs > 3) mexutil::fail("Too many output arguments.");
 
   mxArray* out[3];
   for (int k = 0; k < 3; ++k) {

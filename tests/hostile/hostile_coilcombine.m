@@ -57,3 +57,14 @@
 %!     assert (double (coilcombine (x, dim, 2)), pc (x, dim), -1e-4);
 %!   endif
 %! endfor
+
+## Mutations of valid calls: defaults, both methods, real and complex data,
+## combining along and across the extra-attribute dimension.
+%!test
+%! randn ("seed", 43);
+%! rnd = @(varargin) single (randn (varargin{:}) + 1i * randn (varargin{:}));
+%! calls = {{rnd(3, 2, 2, 3)}, ...
+%!          {single(randn([4 3 1 2 1 1 1 1 1 2])), 2, 2}, ...
+%!          {rnd(3, 4, 2), 3, 1}, ...
+%!          {rnd([2 3 1 2 1 1 1 1 1 3]), 10, 2}};
+%! sweep_inputs ("coilcombine", calls, 1);

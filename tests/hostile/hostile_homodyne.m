@@ -138,3 +138,16 @@
 %! homodyne ("multiply", x, x);
 %! assert (real (x), single ([5, 5, 1, sqrt(0.5)]), 1e-6);
 %! assert (imag (x), zeros (1, 4, "single"));
+
+%!test
+%! ## Mutations of valid calls of both modes: the filter on complex and real
+%! ## data with one, two and three ranges (an empty range meaning omitted), and
+%! ## multiply in place on equal and resampled sizes, real and complex images.
+%! randn ("seed", 43);
+%! rnd = @(varargin) single (randn (varargin{:}) + 1i * randn (varargin{:}));
+%! calls = {{"filter", rnd(32, 3, 2), [-10 15], [], []}, ...
+%!          {"filter", single(randn(16, 8, 1, 1, 3)), [-4 7], [], zeros(0, 3)}, ...
+%!          {"filter", rnd(16, 8, 5), [-4 7], [-2 3], [-1 3]}, ...
+%!          {"multiply", rnd(8, 6, 3, 2), single(randn(8, 6, 3, 2))}, ...
+%!          {"multiply", single(randn(9, 4, 6)), rnd(5, 7, 3)}};
+%! sweep_inputs ("homodyne", calls, [1 1 1 0 0]);

@@ -28,3 +28,15 @@
 %!error <must be of type single> serdane ("abc", single (1), single (1))
 %!error <must be of type single> serdane (single (1), {1}, single (1))
 %!error <must be of type single> serdane (single (1), single (1), struct ())
+
+%!test
+%! ## Mutations of valid calls: row and column coordinates, no points, the
+%! ## built-in model and a degree-one parameter vector (row and column).
+%! rand ("seed", 43);
+%! p = zeros (354, 1, "single");
+%! p([1 15 183 339]) = [330 3300 3300 3300];
+%! c = single (rand (3, 5) * 400 - 200);
+%! calls = {{single(1:4), single(4:-1:1), single([0 1 -2 3])}, ...
+%!          {c(1, :)', c(2, :)', c(3, :)', p}, ...
+%!          {zeros(0, 1, "single"), zeros(0, 1, "single"), zeros(0, 1, "single"), p'}};
+%! sweep_inputs ("serdane", calls, 3);

@@ -91,6 +91,7 @@
 
 %!error <There must be at least 1 input\.> coilcombine ()
 %!error <Too many input arguments\.> coilcombine (single (1), 1, 1, 1)
+%!error <Too many output arguments\.> [a, b] = coilcombine (single (ones (2, 2)), 1)
 %!error <Data must be of type single\.> coilcombine (ones (2, 2, 2, 2))
 %!error <Dim must be of type double\.> coilcombine (single (1), single (1))
 %!error <Method must be of type double\.> coilcombine (single (1), 1, int8 (1))

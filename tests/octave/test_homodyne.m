@@ -34,6 +34,23 @@
 
 %!error <undefined> y = homodyne ("multiply", single ([1 2]), single ([1 1]))
 
+%!test
+%! ## Outputs a mode does not give are refused before the data is written.
+%! x = single (1:8)';
+%! cases = {{"filte", x, [0 3], [], []}, 1, "The mode is neither filter nor multiply; its output is undefined.";
+%!          {"filter", x, [0 3], [], []}, 2, "The filter mode returns one output; more are undefined.";
+%!          {"multiply", x, -x},          1, "The multiply mode works in place; its output is undefined."};
+%! for c = 1:rows (cases)
+%!   out = cell (1, cases{c, 2});
+%!   try
+%!     [out{:}] = homodyne (cases{c, 1}{:});
+%!     error ("no error for case %d", c);
+%!   catch err
+%!     assert (err.message, ["homodyne: " cases{c, 3}]);
+%!   end_try_catch
+%!   assert (x, single (1:8)');
+%! endfor
+
 ## ---------------------------------------------------------------- filter
 
 %!test
@@ -216,6 +233,9 @@
 %! x = single (reshape (0:23, 4, 6));
 %! assert (homodyne_probe ("fftshift", x, 2), x(:, [4 5 6 1 2 3]));
 %! assert (homodyne_probe ("fftshift", x, 3), x);
+
+%!error <The axis must be a numeric scalar\.> homodyne_probe ("fftshift", single (1:4), [])
+%!error <The axis must be a numeric scalar\.> homodyne_probe ("fftshift", single (1:4), {2})
 
 ## ---------------------------------------------------------------- multiply
 

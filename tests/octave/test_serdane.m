@@ -52,6 +52,7 @@
 
 %!error <There must be at least 3 inputs\.> serdane (single (1), single (1))
 %!error <Too many input arguments\.> serdane (single (1), single (1), single (1), single (1), 1)
+%!error <Too many output arguments\.> [a, b, c, d] = serdane (single (1), single (1), single (1))
 %!error <x must be of type single\.> serdane (1, single ([1 2]), single (1))
 %!error <y must be of type single\.> serdane (single (1), 1, single (1))
 %!error <z must be of type single\.> serdane (single (1), single (1), int8 (1))

@@ -18,6 +18,8 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   mxGetString(prhs[0], op, sizeof op);
   const bool forward = std::strcmp(op, "fftshift") == 0;
   if (!forward && std::strcmp(op, "ifftshift") != 0) mexutil::fail("Unknown probe.");
+  // mxGetScalar raises a host error of its own on an empty or non-numeric array.
+  if (!mxIsNumeric(prhs[2]) || mxGetNumberOfElements(prhs[2]) != 1) mexutil::fail("The axis must be a numeric scalar.");
 
   const mxArray* x = prhs[1];
   std::vector<int32_t> sizes;
