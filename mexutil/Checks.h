@@ -1,0 +1,44 @@
+// Input checks that several entries make in the same words: each raises the
+// entry's fixed message for the first input that fails, in the order given.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "mex.h"
+
+namespace mexutil {
+
+// Largest value of a signed 32-bit size or index.
+constexpr double kInt32Max = 2147483647.0;
+
+// True when v, truncated toward zero, is a size from 0 to kInt32Max (false for NaN).
+inline bool fits_int32_size(double v) { return v >= 0.0 && v < kInt32Max + 1.0; }
+// True when v truncates toward zero into the signed 32-bit range (false for NaN).
+inline bool truncates_to_int32(double v) { return v > -kInt32Max - 2.0 && v < kInt32Max + 1.0; }
+
+// An input by the name its messages give it; a null array is an omitted input
+// and passes every check.
+struct NamedInput {
+  const mxArray* a;
+  const char* name;
+};
+
+// Raises "<name><suffix>" for the first present input for which test is false.
+void require_each(std::initializer_list<NamedInput> inputs, bool (*test)(const mxArray*), const char* suffix);
+
+// Tests for require_each.
+bool is_full_double(const mxArray* a);
+bool is_full_single(const mxArray* a);
+bool is_real(const mxArray* a);
+// Two dimensions and at most 1 x 1: a scalar, or an empty 0 x 0, 1 x 0 or 0 x 1.
+bool is_at_most_scalar(const mxArray* a);
+bool has_elements(const mxArray* a);
+
+// Exactly 1 x n.
+bool is_row_of(const mxArray* a, mwSize n);
+
+// The real part of element k of a full double array (interleaved when complex).
+double real_at(const mxArray* a, std::size_t k);
+
+}  // namespace mexutil
