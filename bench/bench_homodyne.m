@@ -9,24 +9,29 @@ endfunction
 function rows = bench_filter ()
   randn ("seed", 1);
   sz = [256 256 64 8];
-  x = complex (single (randn (sz)), single (randn (sz)));
   ky = [-80 127];
   kz = [-20 31];
-  size_text = "256x256x64x8 c, ky+kz";
-  bytes = 2 * numel (x) * 8;
-
   ## The same weights and crop: ky 0-based marks 48 / 128 / 208, kz 12 / 32 / 52.
   wy = axis_weight (256, -80);
   wz = axis_weight (64, -20);
   W = single (sqrt (wy' .* reshape (wz, 1, 1, [])));
-  t_ref = bench_time (@() octave_filter (x, W), 3);
-  ## Host share: an output of the same bytes. A zero-filled complex output would
-  ## be narrowed by Octave into a real copy, a cost the plug-in's output (with
-  ## nonzero imaginary parts) never pays, so the real one of twice the length.
-  t_host = bench_time (@() bench_null ({{"single", false, [256 161 41 16]}}, x, [], ky, kz), 5);
-  t = bench_time (@() homodyne ("filter", x, [], ky, kz), 5);
-  rows = [bench_row("Octave weighting and crop", size_text, t_ref, NaN, bytes / 1e9, "GB/s"), ...
-          bench_row("homodyne filter", size_text, t, t_host, bytes / 1e9, "GB/s", t_ref, "Octave")];
+  rows = [];
+  for cplx = [true false]
+    x = single (randn (sz));
+    kind = "r";
+    if (cplx)
+      x = complex (x, single (randn (sz)));
+      kind = "c";
+    endif
+    size_text = ["256x256x64x8 " kind ", ky+kz"];
+    bytes = 2 * numel (x) * sizeof (x(1));
+    t_ref = bench_time (@() octave_filter (x, W), 3);
+    ## Host share: the complex centre the plug-in returns.
+    t_host = bench_time (@() bench_null ({{"single", true, [256 161 41 8]}}, x, [], ky, kz), 5);
+    t = bench_time (@() homodyne ("filter", x, [], ky, kz), 5);
+    rows = [rows, bench_row(["Octave weighting and crop " kind], size_text, t_ref, NaN, bytes / 1e9, "GB/s"), ...
+            bench_row(["homodyne filter " kind], size_text, t, t_host, bytes / 1e9, "GB/s", t_ref, "Octave")];
+  endfor
 endfunction
 
 function rows = bench_multiply ()
