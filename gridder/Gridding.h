@@ -6,9 +6,14 @@
 // output is the block of Kx*Ky*Kz elements from t*Kx*Ky*Kz, added into.
 #pragma once
 
+#include <omp.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "GridSize.h"
@@ -142,11 +147,9 @@ void grid_kspace(const GridSize& grid, const std::vector<double>& kb, double nor
   const double half = static_cast<double>(width * 0.5f);
   const double o = os;
   const double w = width;
-  std::vector<SampleTaps> block;
-  std::vector<double> weights;
-  block.reserve(kBlockSamples);
-  weights.reserve(kBlockWeights);
-  for (int64_t next = 0; next < m;) {
+  // Fills block with the next samples from next on that reach the grid, and
+  // weights with their kernel values.
+  auto next_block = [&](int64_t& next, std::vector<SampleTaps>& block, std::vector<double>& weights) {
     block.clear();
     weights.clear();
     for (; next < m && block.size() < kBlockSamples && weights.size() < kBlockWeights; ++next) {
@@ -168,14 +171,37 @@ void grid_kspace(const GridSize& grid, const std::vector<double>& kb, double nor
         weights.resize(s.offset[0]);
       }
     }
-    // Columns share no output element: each is spread by one thread, in
-    // sample order, so the sums do not depend on the thread count.
-#pragma omp parallel for schedule(static) if (n > 1)
-    for (int64_t t = 0; t < n; ++t) {
-      spread_block<DataComplex, WeightComplex>(block, weights, norm, t, m, column_size, kx_size, kxy_size, data_re,
-                                               data_im, weight_re, weight_im, out_re, out_im);
+  };
+  // Columns share no output element: each thread spreads a contiguous run of
+  // columns, sample by sample in order, so the sums do not depend on the thread
+  // count. Every thread works out the blocks' kernel values itself: that costs
+  // a small share of the spreading and needs no barrier between blocks. No
+  // more threads than columns, so none waits idle.
+  const int team = static_cast<int>(std::min<int64_t>(n, omp_get_max_threads()));
+  std::atomic<bool> out_of_memory{false};
+#pragma omp parallel num_threads(team) if (team > 1)
+  {
+    const int64_t id = omp_get_thread_num();
+    const int64_t threads = omp_get_num_threads();
+    const int64_t first = n * id / threads;
+    const int64_t last = n * (id + 1) / threads;
+    try {
+      std::vector<SampleTaps> block;
+      std::vector<double> weights;
+      block.reserve(kBlockSamples);
+      weights.reserve(kBlockWeights);
+      for (int64_t next = 0; next < m;) {
+        next_block(next, block, weights);
+        for (int64_t t = first; t < last; ++t) {
+          spread_block<DataComplex, WeightComplex>(block, weights, norm, t, m, column_size, kx_size, kxy_size,
+                                                   data_re, data_im, weight_re, weight_im, out_re, out_im);
+        }
+      }
+    } catch (const std::bad_alloc&) {
+      out_of_memory = true;
     }
   }
+  if (out_of_memory) throw std::bad_alloc();
 }
 
 }  // namespace gridding_detail
