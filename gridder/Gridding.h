@@ -6,14 +6,10 @@
 // output is the block of Kx*Ky*Kz elements from t*Kx*Ky*Kz, added into.
 #pragma once
 
-#include <omp.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
-#include <new>
 #include <vector>
 
 #include "GridSize.h"
@@ -22,14 +18,20 @@
 namespace gridding_detail {
 
 // Samples are taken in blocks: the kernel weights of a block are worked out
-// once and then spread into each column in turn, so one column's part of the
-// grid stays in cache while it is written. Every output element still receives
-// its contributions in sample order.
-constexpr std::size_t kBlockSamples = 8192;
-constexpr std::size_t kBlockWeights = 1 << 17;
+// once, on all threads, and then spread into each column in turn, so one
+// column's part of the grid stays in cache while it is written. Every output
+// element still receives its contributions in sample order.
+// Blocks are large so that the threads meet at few barriers: a thread that the
+// system deschedules holds the others up at each one.
+constexpr std::size_t kBlockSamples = 65536;
+constexpr std::size_t kBlockWeights = std::size_t{1} << 21;
+// Calls with fewer samples do not start a thread team.
+constexpr int64_t kParallelSamples = 4096;
 
 // The reach of one sample: per axis the storage index of its first tap, the
-// tap count and where its kernel values start in the block's weights.
+// tap count and where its kernel values start in the block's weights. A count
+// of 0 on every axis marks a sample that adds nothing (zero in every column,
+// or out of the grid's reach).
 struct SampleTaps {
   int64_t sample;
   int64_t first[3];
@@ -37,26 +39,31 @@ struct SampleTaps {
   std::size_t offset[3];
 };
 
-// Appends to weights the kernel values of the grid points of one axis within
-// reach of a sample at position k, clipped to the axis (no wrap-around); false
-// when there are none. Bounds are clipped while still floating point: NaN and
-// infinite positions fail the final comparison and never reach an integer
-// conversion.
-inline bool axis_taps(double k, double half, double os, double width, uint32_t size, int64_t h,
-                      const double* kb, int64_t& first, std::vector<double>& weights) {
+// Room for the kernel values of one sample along an axis of the given size:
+// the taps within reach of the half width on both sides (one more for the
+// rounding of the bounds), never more than the axis holds.
+inline std::size_t axis_tap_room(double os, double width, uint32_t size) {
+  const double reach = std::floor(width * os) + 2.0;
+  return reach < static_cast<double>(size) ? static_cast<std::size_t>(reach) : size;
+}
+
+// Writes to out the kernel values of the grid points of one axis within reach
+// of a sample at position k, clipped to the axis (no wrap-around), and returns
+// their count, 0 when there are none. Bounds are clipped while still floating
+// point: NaN and infinite positions fail the final comparison and never reach
+// an integer conversion.
+inline std::size_t axis_taps(double k, double half, double os, double width, uint32_t size, int64_t h,
+                             const double* kb, int64_t& first, double* out) {
   double lo = std::ceil((k - half) * os);
   double hi = std::floor((k + half) * os);
   const double lowest = static_cast<double>(-h);
   const double highest = static_cast<double>(size) - static_cast<double>(h) - 1.0;
   if (lo < lowest) lo = lowest;
   if (hi > highest) hi = highest;
-  if (!(lo <= hi)) return false;
+  if (!(lo <= hi)) return 0;
   const int64_t g_lo = static_cast<int64_t>(lo);
   const std::size_t count = static_cast<std::size_t>(static_cast<int64_t>(hi) - g_lo + 1);
   first = g_lo + h;
-  const std::size_t start = weights.size();
-  weights.resize(start + count);
-  double* out = weights.data() + start;
   constexpr double kLastEntry = kKernelTableSize - 1;
   // Table positions first, in a loop free of look-ups so that it vectorises.
   for (std::size_t t = 0; t < count; ++t) {
@@ -67,7 +74,7 @@ inline bool axis_taps(double k, double half, double os, double width, uint32_t s
     out[t] = u < kLastEntry ? u : kLastEntry;
   }
   for (std::size_t t = 0; t < count; ++t) out[t] = kb[static_cast<int>(out[t])];
-  return true;
+  return count;
 }
 
 // Samples ahead whose grid rows are requested from memory while the current one
@@ -92,25 +99,27 @@ bool nonzero(DataView data_re, DataView data_im, int64_t e) {
   return data_re[e] != 0 || (DataComplex && data_im[e] != 0);
 }
 
-// Spreads the samples of one block into output column t.
+// Spreads the first len samples of a block into output column t.
 template <bool DataComplex, bool WeightComplex, typename DataView, typename WeightView, typename OutView>
-void spread_block(const std::vector<SampleTaps>& block, const std::vector<double>& weights, double norm, int64_t t,
-                  int64_t m, int64_t column_size, int64_t kx_size, int64_t kxy_size, DataView data_re,
-                  DataView data_im, WeightView weight_re, WeightView weight_im, OutView out_re, OutView out_im) {
-  for (std::size_t b = 0; b < block.size(); ++b) {
-    if (b + kPrefetchAhead < block.size()) {
+void spread_block(const SampleTaps* block, std::size_t len, const double* weights,
+                  double norm, int64_t t, int64_t m, int64_t column_size, int64_t kx_size, int64_t kxy_size,
+                  DataView data_re, DataView data_im, WeightView weight_re, WeightView weight_im, OutView out_re,
+                  OutView out_im) {
+  for (std::size_t b = 0; b < len; ++b) {
+    if (b + kPrefetchAhead < len) {
       prefetch_rows(block[b + kPrefetchAhead], t * column_size, kx_size, kxy_size, out_re);
     }
     const SampleTaps& s = block[b];
+    if (s.count[0] == 0) continue;
     const int64_t e = s.sample + t * m;
     if (!nonzero<DataComplex>(data_re, data_im, e)) continue;
     const double d_re = data_re[e];
     const double d_im = DataComplex ? static_cast<double>(data_im[e]) : 0.0;
     const double w_re = weight_re[s.sample];
     const double w_im = WeightComplex ? static_cast<double>(weight_im[s.sample]) : 0.0;
-    const double* wx = weights.data() + s.offset[0];
-    const double* wy = weights.data() + s.offset[1];
-    const double* wz = weights.data() + s.offset[2];
+    const double* wx = weights + s.offset[0];
+    const double* wy = weights + s.offset[1];
+    const double* wz = weights + s.offset[2];
     for (std::size_t z = 0; z < s.count[2]; ++z) {
       const double wzn = wz[z] * norm;
       const int64_t plane = t * column_size + (s.first[2] + static_cast<int64_t>(z)) * kxy_size;
@@ -147,61 +156,45 @@ void grid_kspace(const GridSize& grid, const std::vector<double>& kb, double nor
   const double half = static_cast<double>(width * 0.5f);
   const double o = os;
   const double w = width;
-  // Fills block with the next samples from next on that reach the grid, and
-  // weights with their kernel values.
-  auto next_block = [&](int64_t& next, std::vector<SampleTaps>& block, std::vector<double>& weights) {
-    block.clear();
-    weights.clear();
-    for (; next < m && block.size() < kBlockSamples && weights.size() < kBlockWeights; ++next) {
-      const int64_t i = next;
-      int64_t t = 0;
-      while (t < n && !nonzero<DataComplex>(data_re, data_im, i + t * m)) ++t;
-      if (t == n) continue;
-      SampleTaps s;
-      s.sample = i;
-      bool reached = true;
-      for (int a = 0; a < 3 && reached; ++a) {
-        s.offset[a] = weights.size();
-        reached = axis_taps(kpos[a * m + i], half, o, w, grid.size[a], grid.half[a], kb.data(), s.first[a], weights);
-        s.count[a] = weights.size() - s.offset[a];
-      }
-      if (reached) {
-        block.push_back(s);
-      } else {
-        weights.resize(s.offset[0]);
-      }
+  // Each sample of a block owns a fixed stretch of the block's weights, so the
+  // samples' kernel values are worked out in parallel.
+  std::size_t room[3];
+  for (int a = 0; a < 3; ++a) room[a] = axis_tap_room(o, w, grid.size[a]);
+  const std::size_t per_sample = room[0] + room[1] + room[2];
+  const std::size_t block_samples = std::max<std::size_t>(
+      1, std::min({kBlockSamples, kBlockWeights / per_sample, static_cast<std::size_t>(m)}));
+  std::vector<SampleTaps> block(block_samples);
+  std::vector<double> weights(block_samples * per_sample);
+  auto find_taps = [&](int64_t i, SampleTaps& s, std::size_t base) {
+    s.sample = i;
+    s.count[0] = s.count[1] = s.count[2] = 0;
+    int64_t t = 0;
+    while (t < n && !nonzero<DataComplex>(data_re, data_im, i + t * m)) ++t;
+    if (t == n) return;
+    std::size_t count[3];
+    for (int a = 0; a < 3; ++a) {
+      s.offset[a] = base;
+      count[a] = axis_taps(kpos[a * m + i], half, o, w, grid.size[a], grid.half[a], kb.data(), s.first[a],
+                           weights.data() + base);
+      assert(count[a] <= room[a]);
+      if (count[a] == 0) return;
+      base += room[a];
     }
+    std::copy(count, count + 3, s.count);
   };
-  // Columns share no output element: each thread spreads a contiguous run of
-  // columns, sample by sample in order, so the sums do not depend on the thread
-  // count. Every thread works out the blocks' kernel values itself: that costs
-  // a small share of the spreading and needs no barrier between blocks. No
-  // more threads than columns, so none waits idle.
-  const int team = static_cast<int>(std::min<int64_t>(n, omp_get_max_threads()));
-  std::atomic<bool> out_of_memory{false};
-#pragma omp parallel num_threads(team) if (team > 1)
-  {
-    const int64_t id = omp_get_thread_num();
-    const int64_t threads = omp_get_num_threads();
-    const int64_t first = n * id / threads;
-    const int64_t last = n * (id + 1) / threads;
-    try {
-      std::vector<SampleTaps> block;
-      std::vector<double> weights;
-      block.reserve(kBlockSamples);
-      weights.reserve(kBlockWeights);
-      for (int64_t next = 0; next < m;) {
-        next_block(next, block, weights);
-        for (int64_t t = first; t < last; ++t) {
-          spread_block<DataComplex, WeightComplex>(block, weights, norm, t, m, column_size, kx_size, kxy_size,
-                                                   data_re, data_im, weight_re, weight_im, out_re, out_im);
-        }
-      }
-    } catch (const std::bad_alloc&) {
-      out_of_memory = true;
+  // Columns share no output element: each is spread by one thread, sample by
+  // sample in order, so the sums do not depend on the thread count.
+#pragma omp parallel if (m >= kParallelSamples)
+  for (int64_t first = 0; first < m; first += static_cast<int64_t>(block_samples)) {
+    const std::size_t len = static_cast<std::size_t>(std::min<int64_t>(block_samples, m - first));
+#pragma omp for schedule(static)
+    for (std::size_t j = 0; j < len; ++j) find_taps(first + static_cast<int64_t>(j), block[j], j * per_sample);
+#pragma omp for schedule(static)
+    for (int64_t t = 0; t < n; ++t) {
+      spread_block<DataComplex, WeightComplex>(block.data(), len, weights.data(), norm, t, m, column_size, kx_size,
+                                               kxy_size, data_re, data_im, weight_re, weight_im, out_re, out_im);
     }
   }
-  if (out_of_memory) throw std::bad_alloc();
 }
 
 }  // namespace gridding_detail

@@ -111,18 +111,22 @@ TEST(Gridding, InterleavedAndSplitViewsAgree) {
   EXPECT_GT(energy, 0);
 }
 
-// Columns are spread on several threads: every thread count gives the same
-// output bit for bit, one column or many, blocks of samples included.
+// Kernel values and columns are worked out on several threads: every thread
+// count gives the same output bit for bit, one column or many, over more than
+// one block of samples.
 TEST(Gridding, ThreadCountDoesNotChangeTheOutput) {
-  const Case s(16, 12, 4, 2.0f, 4.0f);
+  const Case s(16, 12, 4, 2.0f, 2.0f);
   std::mt19937 rng(5);
   std::uniform_real_distribution<float> pos(-8, 8), val(-1, 1);
-  for (int64_t n : {1, 3, 17}) {
-    const int64_t m = 9000;  // more than one block of samples
+  const int64_t m = gridding_detail::kBlockSamples + 4500;
+  for (int64_t n : {1, 3, 9}) {
     std::vector<float> kpos(3 * m), d(2 * m * n), w(m);
     for (float& v : kpos) v = pos(rng);
     for (float& v : d) v = val(rng);
     for (float& v : w) v = val(rng);
+    // Zero samples and samples out of reach leave unused slots in a block.
+    for (int64_t i = 0; i < m; i += 7) kpos[i] = 1e6f;
+    for (int64_t e = 0; e < 2 * m * n; e += 11) d[e] = d[e + 1] = 0.0f;
     auto run = [&](int threads) {
       const ThreadCount scope(threads);
       std::vector<float> out(2 * s.elements() * n);
@@ -137,5 +141,4 @@ TEST(Gridding, ThreadCountDoesNotChangeTheOutput) {
     for (std::size_t e = 0; e < one.size(); ++e) ASSERT_EQ(one[e], many[e]) << "n " << n << " element " << e;
   }
 }
-
 }  // namespace
