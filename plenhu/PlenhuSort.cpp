@@ -1,12 +1,15 @@
-// The sorting run: destination lines in parallel, placement in profile order on
-// the calling thread (the order decides the last writer, the counts and the
-// cardiac slots), then the division of averaged lines in parallel.
+// The sorting run: destination lines in parallel, then the placement. Overwrite
+// and average place line by line in parallel, each line from its profiles in
+// profile order (the last one wins, sums keep their order); the cardiac mode
+// places in profile order on the calling thread, since the order decides its
+// slots.
 #include <algorithm>
 #include <array>
 #include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <numeric>
 #include <vector>
 
 #include "BasicMath.h"
@@ -62,6 +65,28 @@ void add_samples(InView in_re, InView in_im, OutView out_re, OutView out_im, std
     for (std::size_t s = 0; s < n; ++s) out_im[to + s] += in_im[from + s];
   }
 }
+
+// out[at + s] /= c for s < n, both parts.
+template <typename OutView>
+void divide_samples(OutView out_re, OutView out_im, std::size_t at, std::size_t n, float c) {
+  for (std::size_t j = 0; j < n; ++j) out_re[at + j] /= c;
+  if (out_im) {
+    for (std::size_t j = 0; j < n; ++j) out_im[at + j] /= c;
+  }
+}
+
+// The profiles of every line in profile order, by a counting sort of their
+// lines: line L holds profile[first[L]] up to profile[first[L + 1] - 1].
+struct LineProfiles {
+  std::vector<std::size_t> first;
+  std::vector<std::size_t> profile;
+  LineProfiles(const std::vector<uint32_t>& dest, std::size_t nlines) : first(nlines + 1, 0), profile(dest.size()) {
+    for (uint32_t L : dest) ++first[L];
+    // first[L] is now the end of line L; filling backwards moves it to its start.
+    std::partial_sum(first.begin(), first.end(), first.begin());
+    for (std::size_t p = dest.size(); p-- > 0;) profile[--first[dest[p]]] = p;
+  }
+};
 
 // Slots of every line for the cardiac mode: the input offset and the phase of
 // each of its first four profiles, in arrival order.
@@ -128,16 +153,10 @@ void PlenhuObjBasic::Plenhu(InView in_re, InView in_im, OutView out_re, OutView 
   const bool cardiac = ProcIdenticalProfs == process_cardiac;
   const int64_t nprof = static_cast<int64_t>(DataInd.size());
 
-  CardiacScratch scratch(cardiac ? n : 0, static_cast<bool>(in_im));
-  float inv = 0;
-  if (cardiac) inv = 1.0f / static_cast<float>(VectorManipulation::unique(labels.card).size());
-
   dest.assign(DataInd.size(), 0);
   std::array<uint32_t, 11> s;
   s[0] = 1;
   for (std::size_t i = 1; i < s.size(); ++i) s[i] = s[i - 1] * dims[i];
-  std::vector<uint32_t> count(nlines, 0);
-  CardiacSlots slots(cardiac ? nlines : 0);
 
   // The ky and kz lists are runs of consecutive integers, so a position is an
   // offset from the first value; the other lists are short and searched.
@@ -165,45 +184,57 @@ void PlenhuObjBasic::Plenhu(InView in_re, InView in_im, OutView out_re, OutView 
               at(find(lists.aver, labels.aver[li])) * s[10];
   }
 
-  for (int64_t p = 0; p < nprof; ++p) {
-    const std::size_t L = dest[p];
-    assert(L < nlines);
-    const uint32_t c = ++count[L];
-    const uint32_t li = DataInd[p];
-    const std::size_t off = static_cast<std::size_t>(p) * n;
-    bool marked = false;
-    if (cardiac) {
+  if (cardiac) {
+    CardiacScratch scratch(n, static_cast<bool>(in_im));
+    std::vector<uint32_t> count(nlines, 0);
+    CardiacSlots slots(nlines);
+    const float inv = 1.0f / static_cast<float>(VectorManipulation::unique(labels.card).size());
+    for (int64_t p = 0; p < nprof; ++p) {
+      const std::size_t L = dest[p];
+      assert(L < nlines);
+      const uint32_t c = ++count[L];
+      const uint32_t li = DataInd[p];
+      const std::size_t off = static_cast<std::size_t>(p) * n;
       if (c <= kCardiacSlots) {
         slots.offset[kCardiacSlots * L + c - 1] = off;
         slots.phase[kCardiacSlots * L + c - 1] =
             static_cast<float>(labels.rtop[li]) / static_cast<float>(labels.rr[li]);
       }
-      marked = c > 1 && labels.rr[li] != 0;
-    }
-    out_index[L] = li + 1;
-    if (ProcIdenticalProfs == process_average) {
-      add_samples(in_re, in_im, out_re, out_im, off, L * n, n);
-    } else if (!marked) {
-      copy_samples(in_re, in_im, out_re, out_im, off, L * n, n);
-    }
-    if (marked && c <= kCardiacSlots) {
-      const float target = static_cast<float>(labels.card[li]) * inv + inv * 0.5f;
-      interpolate_line(slots, c, L, target, in_re, in_im, out_re, out_im, static_cast<int32_t>(n), scratch);
-    }
-  }
-
-  if (ProcIdenticalProfs == process_average) {
-    const int64_t lines = static_cast<int64_t>(nlines);
-#pragma omp parallel for schedule(static) if (total >= kParallelSamples)
-    for (int64_t L = 0; L < lines; ++L) {
-      if (count[L] < 2) continue;
-      const float c = static_cast<float>(count[L]);
-      const std::size_t first = static_cast<std::size_t>(L) * n;
-      for (std::size_t j = 0; j < n; ++j) out_re[first + j] /= c;
-      if (out_im) {
-        for (std::size_t j = 0; j < n; ++j) out_im[first + j] /= c;
+      const bool marked = c > 1 && labels.rr[li] != 0;
+      out_index[L] = li + 1;
+      if (!marked) {
+        copy_samples(in_re, in_im, out_re, out_im, off, L * n, n);
+      } else if (c <= kCardiacSlots) {
+        const float target = static_cast<float>(labels.card[li]) * inv + inv * 0.5f;
+        interpolate_line(slots, c, L, target, in_re, in_im, out_re, out_im, static_cast<int32_t>(n), scratch);
       }
     }
+    return;
+  }
+
+  // Every line is written by its own profiles only, so lines run in parallel.
+  // Overwrite copies a line's last profile alone: each copy replaces the whole
+  // line, so the earlier ones would never be seen.
+  const LineProfiles by_line(dest, nlines);
+  const bool average = ProcIdenticalProfs == process_average;
+  const std::size_t placed = static_cast<std::size_t>(nprof) * n;
+  const int64_t lines = static_cast<int64_t>(nlines);
+#pragma omp parallel for schedule(static) if (std::max<std::size_t>(placed, total) >= kParallelSamples)
+  for (int64_t L = 0; L < lines; ++L) {
+    const std::size_t begin = by_line.first[L];
+    const std::size_t end = by_line.first[L + 1];
+    if (begin == end) continue;
+    const std::size_t at = static_cast<std::size_t>(L) * n;
+    const std::size_t last = by_line.profile[end - 1];
+    if (average) {
+      for (std::size_t k = begin; k < end; ++k) {
+        add_samples(in_re, in_im, out_re, out_im, by_line.profile[k] * n, at, n);
+      }
+      if (end - begin >= 2) divide_samples(out_re, out_im, at, n, static_cast<float>(end - begin));
+    } else {
+      copy_samples(in_re, in_im, out_re, out_im, last * n, at, n);
+    }
+    out_index[L] = DataInd[last] + 1;
   }
 }
 

@@ -3,16 +3,17 @@
 // Expected lines are worked out by hand (weights of the linear interpolation
 // between two phases at the centre of the line's cardiac bin).
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <random>
 #include <vector>
 
 #include "PlenhuObjBasic.h"
 #include "Strided.h"
+#include "ThreadCount.h"
 
 namespace {
 
@@ -212,35 +213,106 @@ TEST(PlenhuSort, ComplexStorageMatchesTwoRealRuns) {
   }
 }
 
+namespace {
+
+// Many profiles on few lines: 20000 labels, each sorted once in shuffled
+// order, over ky -10, -7, ..., 11 (a run of 22 values), kz 0..2, chan 0..7,
+// dyn 0..1 and card 0..3, so about 13 profiles share each occupied line.
+struct Crowded {
+  static constexpr int kLabels = 20000;
+  static constexpr int32_t kN = 16;
+  LabelObjBasic l{kLabels};
+  std::vector<uint32_t> ind = std::vector<uint32_t>(kLabels);
+  std::vector<float> re, im, pairs;
+
+  Crowded() {
+    std::mt19937 gen(11);
+    std::uniform_int_distribution<int> pick(0, 7);
+    l.typ.assign(kLabels, 1);
+    for (int i = 0; i < kLabels; ++i) {
+      l.ky[i] = pick(gen) * 3 - 10;
+      l.kz[i] = pick(gen) % 3;
+      l.chan[i] = static_cast<uint16_t>(pick(gen));
+      l.dyn[i] = static_cast<uint16_t>(pick(gen) % 2);
+      l.card[i] = static_cast<uint16_t>(pick(gen) % 4);
+      l.rtop[i] = static_cast<int16_t>(pick(gen) * 13);
+      l.rr[i] = 100;
+    }
+    std::iota(ind.begin(), ind.end(), 0u);
+    std::shuffle(ind.begin(), ind.end(), gen);
+    std::uniform_real_distribution<float> value(-1, 1);
+    for (std::size_t k = 0; k < static_cast<std::size_t>(kLabels) * kN; ++k) {
+      re.push_back(value(gen));
+      im.push_back(value(gen));
+      pairs.push_back(re.back());
+      pairs.push_back(im.back());
+    }
+  }
+
+  std::size_t line(uint32_t li) const {
+    return (l.ky[li] + 10) + 22 * (l.kz[li] + 3 * (l.chan[li] + 8 * (l.dyn[li] + 2 * l.card[li])));
+  }
+
+  // The sort of `in` worked out profile by profile: a line holds its last
+  // profile (overwrite) or the sum of its profiles from zero in profile order,
+  // divided by their number when there are several (average).
+  Result reference(const std::vector<float>& in, process_enum mode) const {
+    constexpr std::size_t kLines = 22 * 3 * 8 * 2 * 4;
+    Result r;
+    r.re.assign(kLines * kN, 0.0f);
+    r.index.assign(kLines, 0);
+    std::vector<int> count(kLines, 0);
+    for (std::size_t p = 0; p < ind.size(); ++p) {
+      const std::size_t L = line(ind[p]);
+      ++count[L];
+      r.index[L] = ind[p] + 1;
+      for (int32_t s = 0; s < kN; ++s) {
+        float& out = r.re[L * kN + s];
+        out = mode == process_average ? out + in[p * kN + s] : in[p * kN + s];
+      }
+    }
+    for (std::size_t L = 0; mode == process_average && L < kLines; ++L) {
+      for (int32_t s = 0; count[L] > 1 && s < kN; ++s) r.re[L * kN + s] /= static_cast<float>(count[L]);
+    }
+    return r;
+  }
+};
+
+// Bit patterns, so that a comparison also tells -0 from 0.
+std::vector<uint32_t> bits(const std::vector<float>& v) {
+  std::vector<uint32_t> b(v.size());
+  std::memcpy(b.data(), v.data(), v.size() * sizeof(float));
+  return b;
+}
+
+}  // namespace
+
+// Overwrite and average are also checked bit for bit against the sort worked
+// out profile by profile: each line's sum must keep the profile order.
 TEST(PlenhuSort, ResultsDoNotDependOnTheThreadCount) {
-  std::mt19937 gen(11);
-  std::uniform_int_distribution<int> pick(0, 7);
-  const int nlab = 20000;
-  LabelObjBasic l(nlab);
-  l.typ.assign(nlab, 1);
-  for (int i = 0; i < nlab; ++i) {
-    l.ky[i] = pick(gen) * 3 - 10;
-    l.kz[i] = pick(gen) % 3;
-    l.chan[i] = static_cast<uint16_t>(pick(gen));
-    l.dyn[i] = static_cast<uint16_t>(pick(gen) % 2);
-    l.card[i] = static_cast<uint16_t>(pick(gen) % 4);
-    l.rtop[i] = static_cast<int16_t>(pick(gen) * 13);
-    l.rr[i] = 100;
-  }
-  std::vector<uint32_t> ind(nlab);
-  std::iota(ind.begin(), ind.end(), 0u);
-  std::shuffle(ind.begin(), ind.end(), gen);
-  std::uniform_real_distribution<float> value(-1, 1);
-  std::vector<float> in(static_cast<std::size_t>(nlab) * 16);
-  for (float& v : in) v = value(gen);
-  const int threads = omp_get_max_threads();
+  const Crowded c;
   for (process_enum mode : {process_overwrite, process_average, process_cardiac}) {
-    omp_set_num_threads(1);
-    const Result one = sort_real(l, ind, in, mode, 16);
-    omp_set_num_threads(threads > 1 ? threads : 4);
-    const Result many = sort_real(l, ind, in, mode, 16);
-    EXPECT_EQ(one.re, many.re) << mode;
-    EXPECT_EQ(one.index, many.index) << mode;
+    SCOPED_TRACE(mode);
+    Result one, many, many_complex;
+    {
+      ThreadCount t(1);
+      one = sort_real(c.l, c.ind, c.re, mode, Crowded::kN);
+    }
+    {
+      ThreadCount t(ThreadCount::many());
+      many = sort_real(c.l, c.ind, c.re, mode, Crowded::kN);
+      many_complex = sort_complex(c.l, c.ind, c.pairs, mode, Crowded::kN);
+    }
+    EXPECT_EQ(bits(one.re), bits(many.re));
+    EXPECT_EQ(one.index, many.index);
+    if (mode == process_cardiac) continue;
+    ASSERT_EQ(many.dims, (std::vector<uint32_t>{Crowded::kN, 22, 3, 8, 2, 4, 1, 1, 1, 1, 1, 1}));
+    const Result want_re = c.reference(c.re, mode);
+    const Result want_im = c.reference(c.im, mode);
+    EXPECT_EQ(bits(many.re), bits(want_re.re));
+    EXPECT_EQ(many.index, want_re.index);
+    EXPECT_EQ(bits(many_complex.re), bits(want_re.re));
+    EXPECT_EQ(bits(many_complex.im), bits(want_im.re));
+    EXPECT_EQ(many_complex.index, want_re.index);
   }
-  omp_set_num_threads(threads);
 }
