@@ -29,18 +29,12 @@ constexpr uint32_t kCardiacSlots = 4;
 constexpr int64_t kParallelProfiles = int64_t{1} << 12;
 constexpr std::size_t kParallelSamples = std::size_t{1} << 16;
 
-// True when the imaginary view is the partner of the real one in interleaved
-// storage, so both parts of a run of samples form one contiguous block.
-template <typename View>
-bool interleaved(View re, View im) {
-  return View::kStride == 2 && im && im.p == re.p + 1;
-}
-
 // out[to + s] := in[from + s] for s < n, both parts.
 template <typename InView, typename OutView>
 void copy_samples(InView in_re, InView in_im, OutView out_re, OutView out_im, std::size_t from, std::size_t to,
                   std::size_t n) {
-  if (interleaved(in_re, in_im)) {
+  // Both parts of a run of interleaved samples form one contiguous block.
+  if (one_interleaved(in_re, in_im)) {
     std::copy_n(in_re.p + 2 * from, 2 * n, out_re.p + 2 * to);
     return;
   }
@@ -54,7 +48,7 @@ void copy_samples(InView in_re, InView in_im, OutView out_re, OutView out_im, st
 template <typename InView, typename OutView>
 void add_samples(InView in_re, InView in_im, OutView out_re, OutView out_im, std::size_t from, std::size_t to,
                  std::size_t n) {
-  if (interleaved(in_re, in_im)) {
+  if (one_interleaved(in_re, in_im)) {
     const float* src = in_re.p + 2 * from;
     float* dst = out_re.p + 2 * to;
     for (std::size_t j = 0; j < 2 * n; ++j) dst[j] += src[j];
