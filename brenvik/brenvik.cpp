@@ -5,23 +5,17 @@
 #include <vector>
 
 #include "BrenvikObj.h"
+#include "Checks.h"
+#include "Views.h"
 #include "mexutil.h"
 
 namespace {
 
-// Largest sampled size: sizes are signed 32-bit values.
-constexpr double kMaxSampled = 2147483647.0;
+constexpr mwSize kAxes = 3;
 
-// The three values of a 1-by-3 double input; the real parts of a complex one.
+// The real parts of the three values of a 1-by-3 double input.
 std::vector<double> three_values(const mxArray* a) {
-  const double* p = mexutil::data<double>(a);
-  const int step = mxIsComplex(a) ? 2 : 1;
-  return {p[0], p[step], p[2 * step]};
-}
-
-bool is_row_of_three(const mxArray* a) {
-  const mwSize* d = mxGetDimensions(a);
-  return mxGetNumberOfDimensions(a) == 2 && d[0] == 1 && d[1] == 3;
+  return {mexutil::real_at(a, 0), mexutil::real_at(a, 1), mexutil::real_at(a, 2)};
 }
 
 }  // namespace
@@ -38,8 +32,8 @@ void mexFunction(int /*nlhs*/, mxArray* /*plhs*/[], int nrhs, const mxArray* prh
                                dims.size() > 2 ? static_cast<int32_t>(dims[2]) : 1};
 
   if (nrhs >= 2 && !mexutil::is_empty(prhs[1])) {
-    if (!mexutil::is_full_class(prhs[1], "double")) mexutil::fail("The filter strength must be of type double.");
-    if (!is_row_of_three(prhs[1])) mexutil::fail("The filter strength must be a row vector with 3 elements");
+    if (!mexutil::is_full_double(prhs[1])) mexutil::fail("The filter strength must be of type double.");
+    if (!mexutil::is_row_of(prhs[1], kAxes)) mexutil::fail("The filter strength must be a row vector with 3 elements");
     const std::vector<double> v = three_values(prhs[1]);
     for (int k = 0; k < 3; ++k) {
       // A NaN strength would turn the data, overwritten in place, into NaN.
@@ -48,11 +42,12 @@ void mexFunction(int /*nlhs*/, mxArray* /*plhs*/[], int nrhs, const mxArray* prh
     }
   }
   if (nrhs >= 3 && !mexutil::is_empty(prhs[2])) {
-    if (!mexutil::is_full_class(prhs[2], "double")) mexutil::fail("The sampled size must be of type double.");
-    if (!is_row_of_three(prhs[2])) mexutil::fail("The sampled size must be a row vector with 3 elements");
+    if (!mexutil::is_full_double(prhs[2])) mexutil::fail("The sampled size must be of type double.");
+    if (!mexutil::is_row_of(prhs[2], kAxes)) mexutil::fail("The sampled size must be a row vector with 3 elements");
     const std::vector<double> v = three_values(prhs[2]);
     for (int k = 0; k < 3; ++k) {
-      if (!(v[k] > -1.0 && v[k] < kMaxSampled + 1.0)) {
+      // Values from -1 to 0 (exclusive) truncate to a size of 0 and pass.
+      if (!(v[k] > -1.0 && v[k] < mexutil::kInt32Max + 1.0)) {
         mexutil::fail("The sampled size must be between 0 and 2147483647.");
       }
       sampled[k] = static_cast<int32_t>(v[k]);
@@ -61,14 +56,8 @@ void mexFunction(int /*nlhs*/, mxArray* /*plhs*/[], int nrhs, const mxArray* prh
 
   // Empty data has nothing to weight; the windows would still span its first axes.
   if (mxGetNumberOfElements(data) == 0) return;
-  float* p = mexutil::data<float>(data);
-  const bool complex = mxIsComplex(data);
   mexutil::run_guarded([&] {
     BrenvikObj obj(dims, strength, sampled);
-    if (complex) {
-      obj.Perform(real_part(p), imag_part(p));
-    } else {
-      obj.Perform(Strided<float>{p}, Strided<float>{});
-    }
+    mexutil::with_parts<float>(data, [&](auto re, auto im) { obj.Perform(re, im); });
   });
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AddLowResPhase.h"
+#include "Views.h"
 #include "handlers.h"
 #include "mexutil.h"
 
@@ -16,23 +17,6 @@ constexpr int kInputs = 3;
 std::vector<uint32_t> padded(const mxArray* a, const char* name) {
   const auto d = mexutil::dims_padded(a, name);
   return std::vector<uint32_t>(d.begin(), d.end());
-}
-
-template <class DataView, class LowView>
-void run(DataView re, DataView im, const std::vector<uint32_t>& ddims, LowView lre, LowView lim,
-         const std::vector<uint32_t>& ldims) {
-  mexutil::run_guarded([&] { AddLowResPhase(re, im, ddims, lre, lim, ldims); });
-}
-
-template <class DataView>
-void run_low(DataView re, DataView im, const std::vector<uint32_t>& ddims, const mxArray* low,
-             const std::vector<uint32_t>& ldims) {
-  float* l = mexutil::data<float>(low);
-  if (mxIsComplex(low)) {
-    run(re, im, ddims, real_part(l), imag_part(l), ldims);
-  } else {
-    run(re, im, ddims, Strided<float>{l}, Strided<float>{}, ldims);
-  }
 }
 
 }  // namespace
@@ -63,10 +47,9 @@ void AddLowResPhase(int nlhs, mxArray* /*plhs*/[], int nrhs, const mxArray* prhs
   // Refused before the data is written: the host would fail on the missing output after it.
   if (nlhs > 0) mexutil::fail("The multiply mode works in place; its output is undefined.");
 
-  float* d = mexutil::data<float>(data);
-  if (mxIsComplex(data)) {
-    run_low(real_part(d), imag_part(d), ddims, low, ldims);
-  } else {
-    run_low(Strided<float>{d}, Strided<float>{}, ddims, low, ldims);
-  }
+  mexutil::run_guarded([&] {
+    mexutil::with_parts<float>(data, [&](auto re, auto im) {
+      mexutil::with_parts<float>(low, [&](auto lre, auto lim) { AddLowResPhase(re, im, ddims, lre, lim, ldims); });
+    });
+  });
 }

@@ -2,14 +2,16 @@
 // single array, then the in-place weighting of the data.
 #include <array>
 #include <cstdint>
-#include <limits>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "Checks.h"
 #include "HomodyneFilter.h"
-#include "Strided.h"
-#include "handlers.h"
 #include "Output.h"
+#include "Strided.h"
+#include "Views.h"
+#include "handlers.h"
 #include "mexutil.h"
 
 namespace {
@@ -17,9 +19,10 @@ namespace {
 constexpr int kInputs = 5;
 const char* const kRangeNames[3] = {"kx", "ky", "kz"};
 
-void fail_range(int axis, const char* tail) {
-  mexutil::fail((std::string(kRangeNames[axis]) + tail).c_str());
-}
+// Tests of the range checks. A sparse double is a double here: sparse ranges
+// have a message of their own.
+bool is_double(const mxArray* a) { return mexutil::is_class(a, "double"); }
+bool is_not_sparse(const mxArray* a) { return !mxIsSparse(a); }
 
 void fail_range_shape(int axis, const char* tail) {
   mexutil::fail((std::string("The ") + kRangeNames[axis] + tail).c_str());
@@ -51,16 +54,12 @@ void ApplyHomodyneFilter(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prh
 
   if (!mexutil::is_class(data, "single")) mexutil::fail("Data must be of type single.");
   if (mexutil::is_empty(data)) mexutil::fail("Data cannot be empty.");
-  for (int a = 0; a < 3; ++a) {
-    if (!mexutil::is_class(ranges[a], "double")) fail_range(a, "-range must be of type double.");
-  }
-  for (int a = 0; a < 3; ++a) {
-    if (mxIsComplex(ranges[a])) fail_range(a, "-range must be real valued.");
-  }
+  const std::initializer_list<mexutil::NamedInput> named_ranges = {
+      {ranges[0], kRangeNames[0]}, {ranges[1], kRangeNames[1]}, {ranges[2], kRangeNames[2]}};
+  mexutil::require_each(named_ranges, is_double, "-range must be of type double.");
+  mexutil::require_each(named_ranges, mexutil::is_real, "-range must be real valued.");
   // A sparse array stores only its nonzero values: two doubles cannot be read from it.
-  for (int a = 0; a < 3; ++a) {
-    if (mxIsSparse(ranges[a])) fail_range(a, "-range must not be sparse.");
-  }
+  mexutil::require_each(named_ranges, is_not_sparse, "-range must not be sparse.");
   for (int a = 0; a < 3; ++a) {
     if (!mexutil::is_empty(ranges[a])) check_range_shape(ranges[a], a);
   }
@@ -68,7 +67,7 @@ void ApplyHomodyneFilter(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prh
   const std::vector<uint32_t> dims = mexutil::dims_u32(data, "Data");
   std::array<int64_t, 3> n = {1, 1, 1};
   for (std::size_t d = 0; d < 3 && d < dims.size(); ++d) {
-    if (dims[d] > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) mexutil::fail("Data is too large.");
+    if (dims[d] > mexutil::kInt32Max) mexutil::fail("Data is too large.");
     n[d] = dims[d];
   }
 
@@ -83,10 +82,10 @@ void ApplyHomodyneFilter(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prh
       if (has_elements) weights[a].assign(static_cast<std::size_t>(n[a]), 1.0f);
       const double* r = mexutil::is_empty(ranges[a]) ? nullptr : mexutil::data<double>(ranges[a]);
       int32_t pair[2] = {0, 0};
-      const int32_t status =
+      const FilterStatus status =
           homodyne_axis_filter(static_cast<int32_t>(n[a]), r, has_elements ? weights[a].data() : nullptr, pair);
-      if (status == kFilterOutside) outside_axis = a;
-      if (status == kFilterAccepted) ++count;
+      if (status == FilterStatus::outside) outside_axis = a;
+      if (status == FilterStatus::accepted) ++count;
       first[a] = pair[0];
       osize[a] = static_cast<int64_t>(pair[1]) - pair[0] + 1;
     }
@@ -103,13 +102,10 @@ void ApplyHomodyneFilter(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prh
   for (std::size_t d = 3; d < dims.size(); ++d) volumes *= dims[d];
   if (volumes <= 0 || !has_elements) return;
 
-  float* p = mexutil::data<float>(data);
   float* out = mexutil::data<float>(plhs[0]);
   mexutil::run_guarded([&] {
-    if (mxIsComplex(data)) {
-      crop_and_weight(real_part(p), imag_part(p), n, volumes, first, osize, out, weights, count);
-    } else {
-      crop_and_weight(Strided<float>{p}, Strided<float>{}, n, volumes, first, osize, out, weights, count);
-    }
+    mexutil::with_parts<float>(data, [&](auto re, auto im) {
+      crop_and_weight(re, im, n, volumes, first, osize, out, weights, count);
+    });
   });
 }

@@ -23,7 +23,7 @@ int64_t mark_index(int64_t k, int64_t lo, int64_t hi, int64_t n) {
 
 }  // namespace
 
-int32_t calculate_filter(int32_t n, const double* range, float* weights, int32_t* pair) {
+FilterStatus calculate_filter(int32_t n, const double* range, float* weights, int32_t* pair) {
   const int64_t kmin = truncate_to_int32(range[0]);
   const int64_t kmax = truncate_to_int32(range[1]);
   const float nf = static_cast<float>(n);
@@ -32,12 +32,12 @@ int32_t calculate_filter(int32_t n, const double* range, float* weights, int32_t
 
   const float frac = static_cast<float>(kmax - kmin + 1) / static_cast<float>(2 * std::max(kmin, kmax) + 1);
   const double fd = frac;
-  if (!(fd < kMaxFraction && fd >= kMinFraction)) return kFilterRejected;
+  if (!(fd < kMaxFraction && fd >= kMinFraction)) return FilterStatus::rejected;
 
   const int64_t ia = mark_index(kmin, lo, hi, n);
   const int64_t i0 = mark_index(0, lo, hi, n);
   const int64_t ib = mark_index(-kmin, lo, hi, n);
-  if (ia < 0 || i0 < 0 || ib < 0) return kFilterOutside;
+  if (ia < 0 || i0 < 0 || ib < 0) return FilterStatus::outside;
   assert(ia <= i0 && i0 <= ib);
 
   const float span = static_cast<float>(ib - i0);
@@ -57,17 +57,17 @@ int32_t calculate_filter(int32_t n, const double* range, float* weights, int32_t
   }
   pair[0] = static_cast<int32_t>(ia);
   pair[1] = static_cast<int32_t>(ib);
-  return kFilterAccepted;
+  return FilterStatus::accepted;
 }
 
-int32_t homodyne_axis_filter(int32_t n, const double* range, float* weights, int32_t* pair) {
+FilterStatus homodyne_axis_filter(int32_t n, const double* range, float* weights, int32_t* pair) {
   const int32_t whole[2] = {0, n - 1};
   if (range == nullptr || std::fabs(range[0] + range[1]) <= kSymmetricSum ||
       std::isnan(range[0] + range[1])) {
     std::copy(whole, whole + 2, pair);
-    return kFilterRejected;
+    return FilterStatus::rejected;
   }
-  const int32_t status = calculate_filter(n, range, weights, pair);
-  if (status == kFilterRejected) std::copy(whole, whole + 2, pair);
+  const FilterStatus status = calculate_filter(n, range, weights, pair);
+  if (status == FilterStatus::rejected) std::copy(whole, whole + 2, pair);
   return status;
 }

@@ -11,11 +11,13 @@
 
 #include "Pairs.h"
 
-// Results of calculate_filter and homodyne_axis_filter.
-constexpr int32_t kFilterAccepted = 1;
-constexpr int32_t kFilterRejected = 0;
-// Accepted by the sampled-fraction test, but a mark lies off the axis.
-constexpr int32_t kFilterOutside = -1;
+// Results of calculate_filter and homodyne_axis_filter, as signed 32-bit
+// values: 1 accepted, 0 rejected.
+enum class FilterStatus : int32_t {
+  rejected = 0,
+  accepted = 1,
+  outside = -1,  // accepted by the sampled-fraction test, but a mark lies off the axis
+};
 
 // Sampled-fraction window of an accepted range: kMinFraction <= frac < kMaxFraction.
 constexpr double kMinFraction = 0.55;
@@ -26,15 +28,15 @@ constexpr double kSymmetricSum = 1.0;
 // Axis of n samples (k = ceil(-n/2) ... ceil(n/2) - 1), range = {first, second}
 // in k units. On acceptance writes the n weights (0 below kmin, a ramp through
 // the doubly measured band, 2 from -kmin on) and the crop pair {iA, iB}, and
-// returns kFilterAccepted; otherwise writes nothing. weights may be null when
-// only the crop pair is wanted. A range accepted by the fraction test whose
-// marks kmin, 0 or -kmin lie off the searched positions returns kFilterOutside.
-int32_t calculate_filter(int32_t n, const double* range, float* weights, int32_t* pair);
+// returns accepted; otherwise writes nothing. weights may be null when only the
+// crop pair is wanted. A range accepted by the fraction test whose marks kmin,
+// 0 or -kmin lie off the searched positions returns outside.
+FilterStatus calculate_filter(int32_t n, const double* range, float* weights, int32_t* pair);
 
 // One axis of the filter: range absent (null) or nearly symmetric leaves the
 // axis unfiltered with the crop pair {0, n - 1}; otherwise as calculate_filter,
 // a rejected range also giving {0, n - 1}.
-int32_t homodyne_axis_filter(int32_t n, const double* range, float* weights, int32_t* pair);
+FilterStatus homodyne_axis_filter(int32_t n, const double* range, float* weights, int32_t* pair);
 
 // Copies, for every volume, the box first[d] ... first[d] + osize[d] - 1 of the
 // data (sizes n[0..2], volumes after one another) into the output (sizes

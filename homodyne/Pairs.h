@@ -9,9 +9,6 @@
 // The base of the pairs when re and im are the two parts of one interleaved
 // array, else null.
 template <class View>
-float* pair_base(View re, View im) {
-  if constexpr (View::kStride == 2) {
-    if (im && im.p == re.p + 1) return re.p;
-  }
-  return nullptr;
+auto pair_base(View re, View im) -> decltype(re.p) {
+  return one_interleaved(re, im) ? re.p : nullptr;
 }

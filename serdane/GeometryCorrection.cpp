@@ -168,6 +168,9 @@ void MR_geometry_correction(const float* x, const float* y, const float* z, floa
         Y += yList[k] * g * sine;
       }
     }
+    // The order-0 factor cos(0 phi) of the z expansion, kept as a product rather
+    // than a literal 1: it is 1 for every finite phi, but NaN for a NaN phi
+    // (x and y both infinite), which it carries into zOut.
     const float cos0 = static_cast<float>(std::cos(0.0 * static_cast<double>(phi)));
     for (int l = 1; l <= kMaxZDegree; ++l) Z += P[l] * p[l] * cos0 * zList[l - 1];
     xOut[i] = x_scale * X;

@@ -17,8 +17,10 @@ constexpr int kLookupDegrees = lMaxZ > lMaxXY ? lMaxZ : lMaxXY;
 // Realigned x/y list length: orders 1..11, degrees m..13 each.
 constexpr int kXYTerms = 88;
 
-// Corrects n points: (xOut, yOut, zOut)[i] from (x, y, z)[i]. Throws the
-// message of plgndr, which no finite or non-finite coordinate reaches.
+// Corrects n points: (xOut, yOut, zOut)[i] from (x, y, z)[i]. Throws nothing:
+// the Legendre values come from the table or from plgndr's recurrence run
+// directly, without plgndr's argument check, which no coordinate would fail
+// (every degree is at least its order and w is a cosine, or NaN).
 void MR_geometry_correction(const float* x, const float* y, const float* z, float* xOut, float* yOut,
                             float* zOut, int32_t n, const XYTable& sCoeffY, const XYTable& cCoeffX,
                             const ZTable& cCoeffZ, float r0);

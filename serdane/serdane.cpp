@@ -1,7 +1,9 @@
 // [xOut, yOut, zOut] = serdane(x, y, z [, params]): corrects point coordinates
 // for gradient nonlinearity with the built-in model or a 354-entry parameter vector.
+#include <initializer_list>
 #include <vector>
 
+#include "Checks.h"
 #include "CorrectionCoefficients.h"
 #include "GeometryCorrection.h"
 #include "Output.h"
@@ -20,17 +22,11 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (nrhs < 3) mexutil::fail("There must be at least 3 inputs.");
   if (nrhs > 4) mexutil::fail("Too many input arguments.");
   const bool has_params = nrhs == 4;
-  const char* const class_messages[] = {"x must be of type single.", "y must be of type single.",
-                                        "z must be of type single.",
-                                        "the correction parameter must be of type single."};
-  const char* const real_messages[] = {"x must be real valued.", "y must be real valued.", "z must be real valued.",
-                                       "the correction parameter must be real valued."};
-  for (int k = 0; k < nrhs; ++k) {
-    if (!mexutil::is_class(prhs[k], "single")) mexutil::fail(class_messages[k]);
-  }
-  for (int k = 0; k < nrhs; ++k) {
-    if (mxIsComplex(prhs[k])) mexutil::fail(real_messages[k]);
-  }
+  const std::initializer_list<mexutil::NamedInput> inputs = {
+      {prhs[0], "x"}, {prhs[1], "y"}, {prhs[2], "z"}, {has_params ? prhs[3] : nullptr, "the correction parameter"}};
+  // Single arrays are never sparse, so "full single" is "single".
+  mexutil::require_each(inputs, mexutil::is_full_single, " must be of type single.");
+  mexutil::require_each(inputs, mexutil::is_real, " must be real valued.");
   const mxArray *x = prhs[0], *y = prhs[1], *z = prhs[2];
   const mwSize* dx = mxGetDimensions(x);
   const mwSize* dy = mxGetDimensions(y);
@@ -52,7 +48,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   }
   // Coordinate vectors are single, so a count beyond 32 bits could not be stored.
   const mwSize count = mxGetNumberOfElements(x);
-  if (count > INT32_MAX) mexutil::fail("The input coordinates have too many elements.");
+  if (count > mexutil::kInt32Max) mexutil::fail("The input coordinates have too many elements.");
   if (nlhs > 3) mexutil::fail("Too many output arguments.");
 
   mxArray* out[3];

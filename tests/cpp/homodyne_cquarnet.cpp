@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <cstring>
 #include <numeric>
 #include <vector>
 
 #include "cQuarnet.h"
+#include "ThreadCount.h"
 
 namespace {
 
@@ -102,12 +102,14 @@ TEST(HalfShift, InterleavedMatchesSplitAndThreadCount) {
       pairs[2 * e] = re[e];
       pairs[2 * e + 1] = im[e];
     }
-    const int saved = omp_get_max_threads();
-    omp_set_num_threads(1);
-    MR_fftshift(Split{re.data()}, Split{im.data()}, sizes.data(), 5, axis);
-    omp_set_num_threads(std::max(saved, 4));
-    MR_fftshift(real_part(pairs.data()), imag_part(pairs.data()), sizes.data(), 5, axis);
-    omp_set_num_threads(saved);
+    {
+      const ThreadCount scope(1);
+      MR_fftshift(Split{re.data()}, Split{im.data()}, sizes.data(), 5, axis);
+    }
+    {
+      const ThreadCount scope(ThreadCount::many());
+      MR_fftshift(real_part(pairs.data()), imag_part(pairs.data()), sizes.data(), 5, axis);
+    }
     for (std::size_t e = 0; e < count; ++e) {
       ASSERT_EQ(pairs[2 * e], re[e]);
       ASSERT_EQ(pairs[2 * e + 1], im[e]);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <array>
 #include <cmath>
@@ -9,11 +8,12 @@
 
 #include "HomodyneFilter.h"
 #include "Strided.h"
+#include "ThreadCount.h"
 
 namespace {
 
 struct Axis {
-  int32_t status;
+  FilterStatus status;
   std::vector<float> w;
   std::array<int32_t, 2> pair;
 };
@@ -21,7 +21,7 @@ struct Axis {
 // Runs calculate_filter on weights preset to a sentinel, to see what it writes.
 Axis filter(int32_t n, double first, double second) {
   constexpr float kSentinel = -7.0f;
-  Axis a{0, std::vector<float>(n, kSentinel), {-5, -5}};
+  Axis a{FilterStatus::rejected, std::vector<float>(n, kSentinel), {-5, -5}};
   const double range[2] = {first, second};
   a.status = calculate_filter(n, range, a.w.data(), a.pair.data());
   return a;
@@ -38,7 +38,7 @@ double expected_weight(int k, int kmin) {
 TEST(HomodyneFilter, WorkedExampleN256) {
   for (const auto& range : std::vector<std::array<double, 2>>{{-20, 127}, {-20.9, 127.9}}) {
     const Axis a = filter(256, range[0], range[1]);
-    ASSERT_EQ(a.status, kFilterAccepted);
+    ASSERT_EQ(a.status, FilterStatus::accepted);
     EXPECT_EQ(a.pair[0], 108);
     EXPECT_EQ(a.pair[1], 148);
     EXPECT_EQ(a.pair[1] - a.pair[0] + 1, 41);
@@ -56,7 +56,7 @@ TEST(HomodyneFilter, WorkedExampleN256) {
 TEST(HomodyneFilter, OddLengthCentre) {
   // n = 255: k = -127 ... 127, k = 0 at index 127.
   const Axis a = filter(255, -30, 120);
-  ASSERT_EQ(a.status, kFilterAccepted);
+  ASSERT_EQ(a.status, FilterStatus::accepted);
   EXPECT_EQ(a.pair[0], 97);
   EXPECT_EQ(a.pair[1], 157);
   EXPECT_EQ(a.w[127], 1.0f);
@@ -71,7 +71,7 @@ TEST(HomodyneFilter, RejectedRangesWriteNothing) {
                         Case{256, 20, 127},    // measured on one side only
                         Case{256, -100, -20}}) {
     const Axis a = filter(c.n, c.first, c.second);
-    EXPECT_EQ(a.status, kFilterRejected) << c.n << " [" << c.first << ", " << c.second << "]";
+    EXPECT_EQ(a.status, FilterStatus::rejected) << c.n << " [" << c.first << ", " << c.second << "]";
     EXPECT_EQ(a.pair[0], -5);
     for (float w : a.w) ASSERT_EQ(w, -7.0f);
   }
@@ -81,7 +81,7 @@ TEST(HomodyneFilter, ZeroStartPutsAllMarksOnTheCentre) {
   for (int32_t n : {3, 4, 16, 17}) {
     for (double k : {2.0, 3.0, 4.0}) {
       const Axis a = filter(n, 0, k);
-      ASSERT_EQ(a.status, kFilterAccepted) << n << " " << k;
+      ASSERT_EQ(a.status, FilterStatus::accepted) << n << " " << k;
       const int32_t c = n / 2;
       EXPECT_EQ(a.pair[0], c);
       EXPECT_EQ(a.pair[1], c);
@@ -97,7 +97,7 @@ TEST(HomodyneFilter, MarksOffTheAxisAreReported) {
                         Case{40, -20, 127},    // -kmin = 20 is the unsearched last position
                         Case{1, -20, 127}}) {
     const Axis a = filter(c.n, c.first, c.second);
-    EXPECT_EQ(a.status, kFilterOutside) << c.n << " [" << c.first << ", " << c.second << "]";
+    EXPECT_EQ(a.status, FilterStatus::outside) << c.n << " [" << c.first << ", " << c.second << "]";
     EXPECT_EQ(a.pair[0], -5);
     for (float w : a.w) ASSERT_EQ(w, -7.0f);
   }
@@ -107,21 +107,21 @@ TEST(HomodyneFilter, HugeAndInfiniteRangesAreSafe) {
   for (const auto& r : std::vector<std::array<double, 2>>{
            {-1e300, 1e300}, {-INFINITY, 5}, {5, INFINITY}, {-3e9, 2e9}, {NAN, 40}}) {
     const Axis a = filter(64, r[0], r[1]);
-    EXPECT_NE(a.status, kFilterAccepted) << r[0] << " " << r[1];
+    EXPECT_NE(a.status, FilterStatus::accepted) << r[0] << " " << r[1];
   }
 }
 
 TEST(HomodyneFilter, AxisFilterSymmetricOrAbsentKeepsWholeAxis) {
-  struct Case { bool present; double first, second; int32_t want; };
-  for (const Case& c : {Case{false, 0, 0, kFilterRejected}, Case{true, -64, 64, kFilterRejected},
-                        Case{true, -64, 65, kFilterRejected}, Case{true, 0, 1, kFilterRejected},
-                        Case{true, NAN, 3, kFilterRejected}, Case{true, -5, 100, kFilterRejected},
-                        Case{true, -20, 127, kFilterAccepted}}) {
+  struct Case { bool present; double first, second; FilterStatus want; };
+  for (const Case& c : {Case{false, 0, 0, FilterStatus::rejected}, Case{true, -64, 64, FilterStatus::rejected},
+                        Case{true, -64, 65, FilterStatus::rejected}, Case{true, 0, 1, FilterStatus::rejected},
+                        Case{true, NAN, 3, FilterStatus::rejected}, Case{true, -5, 100, FilterStatus::rejected},
+                        Case{true, -20, 127, FilterStatus::accepted}}) {
     std::vector<float> w(256, 1.0f);
     int32_t pair[2] = {-5, -5};
     const double range[2] = {c.first, c.second};
     EXPECT_EQ(homodyne_axis_filter(256, c.present ? range : nullptr, w.data(), pair), c.want);
-    if (c.want == kFilterRejected) {
+    if (c.want == FilterStatus::rejected) {
       EXPECT_EQ(pair[0], 0);
       EXPECT_EQ(pair[1], 255);
       for (float x : w) ASSERT_EQ(x, 1.0f);
@@ -156,12 +156,12 @@ void check_root(int32_t count) {
   const double rx[2] = {-5, 7}, ry[2] = {-3, 5}, rz[2] = {-2, 3};
   std::vector<float> wx(16, 1.0f), wy(12, 1.0f), wz(8, 1.0f);
   int32_t pair[2];
-  ASSERT_EQ(calculate_filter(16, rx, wx.data(), pair), kFilterAccepted);
+  ASSERT_EQ(calculate_filter(16, rx, wx.data(), pair), FilterStatus::accepted);
   if (count >= 2) {
-    ASSERT_EQ(calculate_filter(12, ry, wy.data(), pair), kFilterAccepted);
+    ASSERT_EQ(calculate_filter(12, ry, wy.data(), pair), FilterStatus::accepted);
   }
   if (count >= 3) {
-    ASSERT_EQ(calculate_filter(8, rz, wz.data(), pair), kFilterAccepted);
+    ASSERT_EQ(calculate_filter(8, rz, wz.data(), pair), FilterStatus::accepted);
   }
   const int64_t volumes = 3;
   std::vector<float> data(2 * 16 * 12 * 8 * volumes);
@@ -213,21 +213,23 @@ TEST(HomodyneFilter, WeightingDoesNotDependOnThreadCount) {
   const double rx[2] = {-8, 15}, ry[2] = {-4, 11}, rz[2] = {-2, 3};
   std::vector<float> wx(32, 1.0f), wy(24, 1.0f), wz(8, 1.0f);
   int32_t pair[2];
-  ASSERT_EQ(calculate_filter(32, rx, wx.data(), pair), kFilterAccepted);
-  ASSERT_EQ(calculate_filter(24, ry, wy.data(), pair), kFilterAccepted);
-  ASSERT_EQ(calculate_filter(8, rz, wz.data(), pair), kFilterAccepted);
+  ASSERT_EQ(calculate_filter(32, rx, wx.data(), pair), FilterStatus::accepted);
+  ASSERT_EQ(calculate_filter(24, ry, wy.data(), pair), FilterStatus::accepted);
+  ASSERT_EQ(calculate_filter(8, rz, wz.data(), pair), FilterStatus::accepted);
   const int64_t volumes = 13;
   std::vector<float> data(2 * 32 * 24 * 8 * volumes);
   std::mt19937 gen(3);
   std::normal_distribution<float> g;
   for (float& x : data) x = g(gen);
   std::vector<float> one = data, many = data;
-  const int saved = omp_get_max_threads();
-  omp_set_num_threads(1);
-  weight_volumes(real_part(one.data()), imag_part(one.data()), n, volumes, wx, wy, wz, 3);
-  omp_set_num_threads(std::max(saved, 4));
-  weight_volumes(real_part(many.data()), imag_part(many.data()), n, volumes, wx, wy, wz, 3);
-  omp_set_num_threads(saved);
+  {
+    const ThreadCount scope(1);
+    weight_volumes(real_part(one.data()), imag_part(one.data()), n, volumes, wx, wy, wz, 3);
+  }
+  {
+    const ThreadCount scope(ThreadCount::many());
+    weight_volumes(real_part(many.data()), imag_part(many.data()), n, volumes, wx, wy, wz, 3);
+  }
   EXPECT_EQ(std::memcmp(one.data(), many.data(), one.size() * sizeof(float)), 0);
 }
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <cmath>
 #include <complex>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "AddLowResPhase.h"
+#include "ThreadCount.h"
 
 namespace {
 
@@ -162,12 +162,14 @@ TEST(LowResPhase, ResultDoesNotDependOnThreadCount) {
   std::vector<Cf> low = random_complex(7 * 9 * 3 * 13, 8);
   const std::vector<Cf> data = random_complex(20 * 17 * 5 * 13, 9);
   std::vector<Cf> one = data, many = data;
-  const int saved = omp_get_max_threads();
-  omp_set_num_threads(1);
-  AddLowResPhase(real_part(fl(one)), imag_part(fl(one)), dd, real_part(fl(low)), imag_part(fl(low)), ld);
-  omp_set_num_threads(std::max(saved, 4));
-  AddLowResPhase(real_part(fl(many)), imag_part(fl(many)), dd, real_part(fl(low)), imag_part(fl(low)), ld);
-  omp_set_num_threads(saved);
+  {
+    const ThreadCount scope(1);
+    AddLowResPhase(real_part(fl(one)), imag_part(fl(one)), dd, real_part(fl(low)), imag_part(fl(low)), ld);
+  }
+  {
+    const ThreadCount scope(ThreadCount::many());
+    AddLowResPhase(real_part(fl(many)), imag_part(fl(many)), dd, real_part(fl(low)), imag_part(fl(low)), ld);
+  }
   EXPECT_EQ(std::memcmp(one.data(), many.data(), one.size() * sizeof(Cf)), 0);
 }
 

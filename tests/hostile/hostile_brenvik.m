@@ -14,12 +14,7 @@
 %!   for k = 1:3
 %!     S = [4 4 2];
 %!     S(k) = bad{1};
-%!     try
-%!       brenvik (x, [], S);
-%!       error ("no error for %g", bad{1});
-%!     catch err
-%!       assert (err.message, "brenvik: The sampled size must be between 0 and 2147483647.");
-%!     end_try_catch
+%!     assert (call_message (@() brenvik (x, [], S)), "brenvik: The sampled size must be between 0 and 2147483647.");
 %!     assert (x, x0);
 %!   endfor
 %! endfor

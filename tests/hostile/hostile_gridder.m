@@ -29,12 +29,7 @@
 %! for c = 1:rows (bad)
 %!   a = base;
 %!   a{bad{c, 1}} = bad{c, 2};
-%!   try
-%!     K = gridder (a{:});
-%!     error ("case %d accepted", c);
-%!   catch err
-%!     assert (err.message, ["gridder: " bad{c, 3} "."]);
-%!   end_try_catch
+%!   assert (call_message (@() gridder (a{:}), 1), ["gridder: " bad{c, 3} "."]);
 %! endfor
 
 ## A grid of 2^31 elements is accepted as a size, but not times 40 columns.
@@ -51,12 +46,8 @@
 ## and an empty 1-D output lays out none of its 1e9 query positions.
 %!test
 %! tic;
-%! try
-%!   K = gridder (single ([0 0 0]), single (1), single (1), single ([1e9 1 1]), single (2), single (1e9));
-%!   error ("accepted");
-%! catch err
-%!   assert (err.message, "gridder: InputKernelWidth is too large for InputOverSampling.");
-%! end_try_catch
+%! assert (call_message (@() gridder (single ([0 0 0]), single (1), single (1), single ([1e9 1 1]), single (2), single (1e9)), 1),
+%!         "gridder: InputKernelWidth is too large for InputOverSampling.");
 %! K = gridder (single (zeros (0, 3)), single (zeros (0, 0)), single (zeros (0, 1)), single ([5e8 1 1]), single (2), single (2), 1);
 %! assert (size (K), [1e9 1 1 0]);
 %! assert (toc < 2);
@@ -111,12 +102,7 @@
 %! a = {single(zeros (0, 3)), d, single(zeros (0, 1)), single([0 1 1]), single(1), single(2)};
 %! K = gridder (a{:});
 %! assert (size (K), [0 1 1 2^31]);
-%! try
-%!   K = gridder (a{:}, 1);
-%!   error ("accepted");
-%! catch err
-%!   assert (err.message, "gridder: InputData is too large for the 1-D mode.");
-%! end_try_catch
+%! assert (call_message (@() gridder (a{:}, 1), 1), "gridder: InputData is too large for the 1-D mode.");
 
 ## Inputs of every wrong kind in every position: an error naming the problem.
 %!test
@@ -127,12 +113,8 @@
 %!   for j = 1:numel (junk)
 %!     a = good;
 %!     a{p} = junk{j};
-%!     try
-%!       K = gridder (a{:});
-%!       assert (class (K), "single");
-%!     catch err
-%!       assert (strncmp (err.message, "gridder: ", 9), err.message);
-%!     end_try_catch
+%!     msg = call_message (@() assert (class (gridder (a{:})), "single"));
+%!     assert (isempty (msg) || strncmp (msg, "gridder: ", 9), msg);
 %!   endfor
 %! endfor
 
@@ -158,15 +140,15 @@
 %!     if (rand < 0.92) a{p} = single (a{p}); endif
 %!   endfor
 %!   if (rand < 0.3) a{end + 1} = rand < 0.5; endif
-%!   try
-%!     K = gridder (a{:});
+%!   [msg, K] = call_message (@() gridder (a{:}));
+%!   if (isempty (msg))
 %!     assert (class (K), "single");
 %!     Ks = sz;
 %!     Ks(sz >= 2) = fix (single (sz(sz >= 2)) * single (os));
 %!     assert (numel (K), prod (Ks) * N);
-%!   catch err
-%!     assert (strncmp (err.message, "gridder: ", 9), err.message);
-%!   end_try_catch
+%!   else
+%!     assert (strncmp (msg, "gridder: ", 9), msg);
+%!   endif
 %! endfor
 
 ## Shape, value and argument mutations of valid calls: 3-D real, complex data

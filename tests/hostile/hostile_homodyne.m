@@ -11,21 +11,14 @@
 %!   for pos = 1:4
 %!     args = {data, [-10 15], [], []};
 %!     args{pos} = bad{i};
-%!     try
-%!       c = homodyne ("filter", args{:});
-%!       assert (isa (c, "single"));
-%!     catch err
-%!       assert (strncmp (err.message, "homodyne: ", 10), err.message);
-%!     end_try_catch
+%!     msg = call_message (@() assert (isa (homodyne ("filter", args{:}), "single")));
+%!     assert (isempty (msg) || strncmp (msg, "homodyne: ", 10), msg);
 %!   endfor
 %!   for pos = 1:2
 %!     args = {single(ones(8, 8)), single(ones(4, 4))};
 %!     args{pos} = bad{i};
-%!     try
-%!       homodyne ("multiply", args{:});
-%!     catch err
-%!       assert (strncmp (err.message, "homodyne: ", 10), err.message);
-%!     end_try_catch
+%!     msg = call_message (@() homodyne ("multiply", args{:}));
+%!     assert (isempty (msg) || strncmp (msg, "homodyne: ", 10), msg);
 %!   endfor
 %! endfor
 
@@ -47,18 +40,10 @@
 %!test
 %! ## Huge but empty data: sizes beyond 32 bits fail; an axis of 2^31 - 1 with
 %! ## no elements gives its crop without touching any weight.
-%! try
-%!   homodyne ("filter", zeros (2^31 + 10, 0, "single"), [], [], []);
-%!   error ("accepted");
-%! catch err
-%!   assert (err.message, "homodyne: Data is too large.");
-%! end_try_catch
-%! try
-%!   homodyne ("filter", zeros (5e9, 0, "single"), [], [], []);
-%!   error ("accepted");
-%! catch err
-%!   assert (err.message, "homodyne: Data is too large.");
-%! end_try_catch
+%! assert (call_message (@() homodyne ("filter", zeros (2^31 + 10, 0, "single"), [], [], [])),
+%!         "homodyne: Data is too large.");
+%! assert (call_message (@() homodyne ("filter", zeros (5e9, 0, "single"), [], [], [])),
+%!         "homodyne: Data is too large.");
 %! c = homodyne ("filter", zeros (2^31 - 1, 0, "single"), [-20 127], [], []);
 %! assert (size (c), [41 0]);
 %! homodyne ("multiply", zeros (3e9, 0, "single"), single (ones (2, 2)));
@@ -74,12 +59,7 @@
 %! k = (-8:7)';
 %! w = (k > -4 & k < 0) .* (1 - (k / 4).^2) + (k >= 0 & k < 4) .* (1 + (k / 4).^2) + 2 * (k >= 4);
 %! assert (double (x(:, end)), w, 1e-7);
-%! try
-%!   homodyne ("multiply", x, x);
-%!   error ("accepted");
-%! catch err
-%!   assert (err.message, "homodyne: Data has more than 13 dimensions.");
-%! end_try_catch
+%! assert (call_message (@() homodyne ("multiply", x, x)), "homodyne: Data has more than 13 dimensions.");
 
 %!test
 %! ## Non-finite values flow through without harm.
@@ -111,25 +91,22 @@
 %!       r{a} = round ((rand (1, 2) - [0.8 0.2]) * 20);
 %!     endif
 %!   endfor
-%!   try
-%!     c = homodyne ("filter", x, r{:});
+%!   [msg, c] = call_message (@() homodyne ("filter", x, r{:}));
+%!   if (isempty (msg))
 %!     assert (ndims (c), ndims (x));
 %!     assert (size (c)(4:end), size (x)(4:end));
-%!   catch err
-%!     assert (strncmp (err.message, "homodyne: ", 10), err.message);
-%!   end_try_catch
+%!   else
+%!     assert (strncmp (msg, "homodyne: ", 10), msg);
+%!   endif
 %!   lsz = sz;
 %!   lsz(1:min (3, end)) = randi ([0 5], 1, min (3, numel (sz)));
 %!   if (numel (lsz) > 3 && rand () < 0.3)
 %!     lsz(4) = randi ([0 3]);
 %!   endif
 %!   l = complex (single (rand (lsz)), single (rand (lsz)));
-%!   try
-%!     homodyne ("multiply", x, l);
-%!     assert (size (x), sz(1:ndims (x)));
-%!   catch err
-%!     assert (strncmp (err.message, "homodyne: ", 10), err.message);
-%!   end_try_catch
+%!   msg = call_message (@() homodyne ("multiply", x, l));
+%!   assert (isempty (msg) || strncmp (msg, "homodyne: ", 10), msg);
+%!   assert (size (x), sz(1:ndims (x)));
 %! endfor
 
 %!test

@@ -3,8 +3,8 @@
 ## must end in a kavrin error or a result of the announced shape, never a crash.
 
 %!shared ok, call, good
-%! ## True when f either returns or fails with one of kavrin's own messages.
-%! ok = @(err) strncmp (err.message, "kavrin: ", 8) && numel (err.message) > 8;
+%! ## True when a call returned (no message) or failed with one of kavrin's own.
+%! ok = @(msg) isempty (msg) || strncmp (msg, "kavrin: ", 8) && numel (msg) > 8;
 %! good = {single(ones(4, 4, 1, 2) + 1i), single(ones(4, 8, 1, 2) + 0.5i), single(eye(2)), [4 8 1], ...
 %!         single(ones(4, 4, 1, 2)), single(ones(4, 8)), 2};
 %! call = @(args) kavrin (args{:});
@@ -15,12 +15,8 @@
 %!   for b = bad
 %!     args = good;
 %!     args{k} = b{1};
-%!     try
-%!       out = call (args);
-%!       assert (size (out), [4 8]);
-%!     catch err
-%!       assert (ok (err), err.message);
-%!     end_try_catch
+%!     msg = call_message (@() assert (size (call (args)), [4 8]));
+%!     assert (ok (msg), msg);
 %!   endfor
 %! endfor
 
@@ -43,12 +39,9 @@
 %! for c = huge
 %!   args = good;
 %!   args{c{1}{1}} = c{1}{2};
-%!   try
-%!     call (args);
-%!     error ("accepted");
-%!   catch err
-%!     assert (ok (err), err.message);
-%!   end_try_catch
+%!   msg = call_message (@() call (args));
+%!   assert (! isempty (msg), "accepted");
+%!   assert (ok (msg), msg);
 %! endfor
 
 %!test
@@ -57,11 +50,8 @@
 %!   for e = {[], single([]), zeros(0, 3), zeros(3, 0, "single"), zeros(0, 0, 0, 2, "single")}
 %!     args = good;
 %!     args{k} = e{1};
-%!     try
-%!       call (args);
-%!     catch err
-%!       assert (ok (err), err.message);
-%!     end_try_catch
+%!     msg = call_message (@() call (args));
+%!     assert (ok (msg), msg);
 %!   endfor
 %! endfor
 
@@ -82,29 +72,23 @@
 %!       args(5:7) = {cplx([r(4), r(4), 1, nc]), cplx([sd(1:3), 1, 1, 1, 1, nloc]), 10 ^ (4 * rand () - 2)};
 %!     endif
 %!   endif
-%!   try
-%!     out = kavrin (args{:});
+%!   [msg, out] = call_message (@() kavrin (args{:}));
+%!   assert (ok (msg), msg);
+%!   if (isempty (msg))
 %!     if (numel (args) >= 4)
 %!       want = [fix(args{4}), 1, cd(5:end)];
 %!     else
 %!       want = [sd(1:3), 1, cd(5:end)];
 %!     endif
 %!     assert (size (out, 1:9), want);
-%!   catch err
-%!     assert (ok (err), err.message);
-%!   end_try_catch
+%!   endif
 %! endfor
 
 %!test
 %! ## Alias counts whose normal equations cannot be held: an error, not a crash.
 %! ## (Skipped under the address sanitizer, whose allocator aborts instead.)
 %! if (isempty (strfind (getenv ("LD_PRELOAD"), "asan")))
-%!   try
-%!     kavrin (single (1), single (1), single (1), [1 100000 1]);
-%!     error ("accepted");
-%!   catch err
-%!     assert (err.message, "kavrin: Out of memory.");
-%!   end_try_catch
+%!   assert (call_message (@() kavrin (single (1), single (1), single (1), [1 100000 1])), "kavrin: Out of memory.");
 %! endif
 
 %!test

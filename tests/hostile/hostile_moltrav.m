@@ -29,13 +29,8 @@
 %!   for pos = 3:4
 %!     args = {C, B, 1, 1};
 %!     args{pos} = v{1};
-%!     try
-%!       moltrav (args{:});
-%!       error ("accepted %g", v{1});
-%!     catch err
-%!       assert (err.message, {"moltrav: The smooth switch can only have the values 0/1", ...
-%!                             "moltrav: The extrapolate switch can only have the values 0/1"}{pos - 2});
-%!     end_try_catch
+%!     assert (call_message (@() moltrav (args{:})), {"moltrav: The smooth switch can only have the values 0/1", ...
+%!                                                   "moltrav: The extrapolate switch can only have the values 0/1"}{pos - 2});
 %!   endfor
 %! endfor
 %! assert (moltrav (C, B, complex (1, 5), 0), moltrav (C, B, 1, 0));
@@ -48,15 +43,12 @@
 %!     args = {C, B, 1, 1};
 %!     args{pos} = bad{k};
 %!     if (pos > 2 && isa (bad{k}, "double")) continue; endif
-%!     try
-%!       moltrav (args{:});
-%!       error ("accepted class %s at %d", class (bad{k}), pos);
-%!     catch err
-%!       assert (any (strcmp (err.message, {"moltrav: The coil images must be of type single.", ...
-%!         "moltrav: The bodycoil images must be of type single.", ...
-%!         "moltrav: The smooth switch must be of type double", ...
-%!         "moltrav: The extrapolate switch must be of type double"})), err.message);
-%!     end_try_catch
+%!     msg = call_message (@() moltrav (args{:}));
+%!     assert (any (strcmp (msg, {"moltrav: The coil images must be of type single.", ...
+%!       "moltrav: The bodycoil images must be of type single.", ...
+%!       "moltrav: The smooth switch must be of type double", ...
+%!       "moltrav: The extrapolate switch must be of type double"})),
+%!       sprintf ("class %s at %d: %s", class (bad{k}), pos, msg));
 %!   endfor
 %! endfor
 
@@ -76,12 +68,8 @@
 %! for v = {NaN, Inf, -Inf, 2^31, -2^31 - 1, 1e20, "x", {}, {1}, [], struct(), single([])}
 %!   for pos = [1 3 9 12]
 %!     p = defaults; p{pos} = v{1};
-%!     try
-%!       moltrav (C, B, 1, 1, mkpars (p));
-%!       error ("accepted a field");
-%!     catch err
-%!       assert (err.message, "moltrav: The parameter fields must be numbers within the 32-bit integer range.");
-%!     end_try_catch
+%!     assert (call_message (@() moltrav (C, B, 1, 1, mkpars (p))),
+%!             "moltrav: The parameter fields must be numbers within the 32-bit integer range.");
 %!   endfor
 %! endfor
 %! p = defaults; p{3} = 2147483647.9; p{9} = -2147483648.5; p{10} = true; p{11} = int8 (-3);
@@ -148,12 +136,8 @@
 %!   endif
 %!   Ck = single (rand ([cs, 1]) + 1i * rand ([cs, 1]));
 %!   Bk = single (rand ([bs 1]));
-%!   try
-%!     S = moltrav (Ck, Bk, round (rand ()), round (rand ()));
-%!     assert (size (S), size (Ck));
-%!   catch err
-%!     assert (any (strcmp (err.message, allowed)), err.message);
-%!   end_try_catch
+%!   msg = call_message (@() assert (size (moltrav (Ck, Bk, round (rand ()), round (rand ()))), size (Ck)));
+%!   assert (isempty (msg) || any (strcmp (msg, allowed)), msg);
 %! endfor
 
 %!test

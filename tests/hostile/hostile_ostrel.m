@@ -14,12 +14,8 @@
 %!   for k = 1:3
 %!     args = {[], [], []};
 %!     args{k} = bad{1};
-%!     try
-%!       ostrel (single (ones (4, 4, 2)), args{:});
-%!       error ("no error for %g in %s", bad{1}, names{k});
-%!     catch err
-%!       assert (err.message, ["ostrel: " names{k} " must be a size from 0 to 2147483647."]);
-%!     end_try_catch
+%!     assert (call_message (@() ostrel (single (ones (4, 4, 2)), args{:})),
+%!             ["ostrel: " names{k} " must be a size from 0 to 2147483647."]);
 %!   endfor
 %! endfor
 

@@ -10,12 +10,8 @@
 ## DataInd entries of 0 or beyond the labels, in every class and as NaN, Inf, negatives.
 %!test
 %! for ind = {0, 4, -1, NaN, Inf, -Inf, 2^40, uint32(0), uint32(4), single(0), single(1e10), [1 2 3 4e9]}
-%!   try
-%!     plenhu (D, ind{1}, L, E{:});
-%!     assert (false, "accepted a DataInd beyond the labels");
-%!   catch e
-%!     assert (e.message, "plenhu: DataInd entries must lie between 1 and the number of labels.");
-%!   end_try_catch
+%!   assert (call_message (@() plenhu (D, ind{1}, L, E{:})),
+%!           "plenhu: DataInd entries must lie between 1 and the number of labels.");
 %! endfor
 %! ## Modulo 2^32, 2^32 + 1 names label 1 (the literal conversion), which exists.
 %! assert (plenhu (D, 2^32 + 1, L, E{:}), D(:, 1));
@@ -23,12 +19,8 @@
 ## Data holding fewer samples than DataInd needs.
 %!test
 %! for dat = {D(:, 1:2), D(:), single(zeros(4, 0)), complex(D(:, 1))}
-%!   try
-%!     plenhu (dat{1}, [1 2 3], L, E{:});
-%!     assert (false, "accepted short data");
-%!   catch e
-%!     assert (e.message, "plenhu: Data holds fewer profiles than DataInd has entries.");
-%!   end_try_catch
+%!   assert (call_message (@() plenhu (dat{1}, [1 2 3], L, E{:})),
+%!           "plenhu: Data holds fewer profiles than DataInd has entries.");
 %! endfor
 
 ## Labels fields with fewer elements than typ, typ of more than one column or empty.
@@ -47,12 +39,7 @@
 %!        struct("typ", ones(3, 1), "ky", {{1; 2; 3}}), "plenhu: Datatype not supported.";
 %!        struct("typ", ones(3, 1), "ky", struct("a", {1; 2; 3})), "plenhu: Datatype not supported."};
 %! for k = 1:rows (bad)
-%!   try
-%!     plenhu (D, [1 2 3], bad{k, 1}, E{:});
-%!     assert (false, bad{k, 2});
-%!   catch e
-%!     assert (e.message, bad{k, 2});
-%!   end_try_catch
+%!   assert (call_message (@() plenhu (D, [1 2 3], bad{k, 1}, E{:})), bad{k, 2});
 %! endfor
 
 ## Measured ky or kz outside the fitted range, fitted ranges without lines,
@@ -74,21 +61,13 @@
 %!        {[-2^31 2^31-1], [], [], [], []}, "plenhu: The sorted output would be too large.";
 %!        {[], [-2^30 2^30], [], [], []}, "plenhu: The sorted output would be too large."};
 %! for k = 1:rows (bad)
-%!   try
-%!     plenhu (single (ones (2, 3)), 1:3, S, bad{k, 1}{1:2}, [], [], bad{k, 1}{5});
-%!     assert (false, bad{k, 2});
-%!   catch e
-%!     assert (e.message, bad{k, 2});
-%!   end_try_catch
+%!   assert (call_message (@() plenhu (single (ones (2, 3)), 1:3, S, bad{k, 1}{1:2}, [], [], bad{k, 1}{5})),
+%!           bad{k, 2});
 %! endfor
 %! ## Label values spanning the whole 32-bit range.
 %! T = struct ("typ", ones (2, 1), "ky", int32 ([intmin("int32"); intmax("int32")]));
-%! try
-%!   plenhu (single (ones (2, 2)), 1:2, T, E{:});
-%!   assert (false);
-%! catch e
-%!   assert (e.message, "plenhu: The sorted output would be too large.");
-%! end_try_catch
+%! assert (call_message (@() plenhu (single (ones (2, 2)), 1:2, T, E{:})),
+%!         "plenhu: The sorted output would be too large.");
 
 ## Repeated and non-finite cardiac phases never make the row search miss.
 %!test
@@ -162,8 +141,8 @@
 %!   if (rand () < 0.5) opts{7} = randi (3) - 1; endif
 %!   if (rand () < 0.3) opts{8} = rand () < 0.5; endif
 %!   if (rand () < 0.3) opts{9} = rand () < 0.5; endif
-%!   try
-%!     [O, X] = plenhu (dat, ind, S, opts{:});
+%!   [msg, O, X] = call_message (@() plenhu (dat, ind, S, opts{:}));
+%!   if (isempty (msg))
 %!     accepted++;
 %!     assert (class (O), "single");
 %!     assert (class (X), "uint32");
@@ -171,10 +150,10 @@
 %!     assert (size (O)(2:end), size (X)(2:end));
 %!     assert (size (O, 1), ns);
 %!     assert (all (X(:) <= max (nl, 0)));
-%!   catch e
-%!     assert (strncmp (e.message, "plenhu: ", 8), e.message);
-%!     assert (isempty (strfind (e.message, "Internal error")), e.message);
-%!   end_try_catch
+%!   else
+%!     assert (strncmp (msg, "plenhu: ", 8), msg);
+%!     assert (isempty (strfind (msg, "Internal error")), msg);
+%!   endif
 %! endfor
 %! assert (accepted > 40);
 

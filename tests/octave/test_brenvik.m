@@ -89,12 +89,7 @@
 %! calls = {{x, single([1 1 1])}, {x, [1 1 1]'}, {x, [1 1 1 1]}, {x, [], int32([1 1 1])}, ...
 %!          {x, [], ones(2, 3)}, {x, [], [4 4 1], 1}, {x, [NaN 1 1]}, {x, [], [-1 4 1]}};
 %! for c = calls
-%!   try
-%!     brenvik (c{1}{:});
-%!     error ("no error");
-%!   catch err
-%!     assert (! strcmp (err.message, "no error"));
-%!   end_try_catch
+%!   assert (! isempty (call_message (@() brenvik (c{1}{:}))));
 %!   assert (x, x0);
 %! endfor
 

@@ -84,9 +84,7 @@
 %! x0 = x + 0;
 %! y = coilcombine (x, 4, 2);
 %! assert (x, x0);
-%! try
-%!   coilcombine (x, 4, 3);
-%! end_try_catch
+%! call_message (@() coilcombine (x, 4, 3));
 %! assert (x, x0);
 
 %!error <There must be at least 1 input\.> coilcombine ()

@@ -41,13 +41,7 @@
 %!          {"filter", x, [0 3], [], []}, 2, "The filter mode returns one output; more are undefined.";
 %!          {"multiply", x, -x},          1, "The multiply mode works in place; its output is undefined."};
 %! for c = 1:rows (cases)
-%!   out = cell (1, cases{c, 2});
-%!   try
-%!     [out{:}] = homodyne (cases{c, 1}{:});
-%!     error ("no error for case %d", c);
-%!   catch err
-%!     assert (err.message, ["homodyne: " cases{c, 3}]);
-%!   end_try_catch
+%!   assert (call_message (@() homodyne (cases{c, 1}{:}), cases{c, 2}), ["homodyne: " cases{c, 3}]);
 %!   assert (x, single (1:8)');
 %! endfor
 
@@ -172,12 +166,7 @@
 %!     x = single (reshape (1:256*256*8, 256, 256, 8));
 %!     args = {[-20 127], [-20 127], [-2 3]};
 %!     args{a} = cases{c, 1};
-%!     try
-%!       homodyne ("filter", x, args{:});
-%!       error ("no error for case %d on %s", c, names{a});
-%!     catch err
-%!       assert (err.message, ["homodyne: " sprintf(cases{c, 2}, names{a})]);
-%!     end_try_catch
+%!     assert (call_message (@() homodyne ("filter", x, args{:})), ["homodyne: " sprintf(cases{c, 2}, names{a})]);
 %!     assert (x, single (reshape (1:256*256*8, 256, 256, 8)));
 %!   endfor
 %! endfor
@@ -191,12 +180,8 @@
 %! for c = 1:rows (cases)
 %!   a = cases{c, 1};
 %!   x = a{1};
-%!   try
-%!     homodyne ("filter", a{:});
-%!     error ("no error");
-%!   catch err
-%!     assert (err.message, ["homodyne: The " cases{c, 2} "-range does not fit the data along its axis."]);
-%!   end_try_catch
+%!   assert (call_message (@() homodyne ("filter", a{:})),
+%!           ["homodyne: The " cases{c, 2} "-range does not fit the data along its axis."]);
 %!   assert (x, a{1});
 %! endfor
 
@@ -351,12 +336,7 @@
 %! for c = 1:rows (cases)
 %!   a = cases{c, 1};
 %!   x = a{1};
-%!   try
-%!     homodyne ("multiply", a{:});
-%!     error ("no error for case %d", c);
-%!   catch err
-%!     assert (err.message, ["homodyne: " cases{c, 2}]);
-%!   end_try_catch
+%!   assert (call_message (@() homodyne ("multiply", a{:})), ["homodyne: " cases{c, 2}]);
 %!   assert (x, a{1});
 %! endfor
 

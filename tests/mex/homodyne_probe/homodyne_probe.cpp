@@ -8,6 +8,7 @@
 
 #include "cQuarnet.h"
 #include "Output.h"
+#include "Views.h"
 #include "mexutil.h"
 
 void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
@@ -34,12 +35,10 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 
   const int32_t ndims = static_cast<int32_t>(sizes.size());
   mexutil::run_guarded([&] {
-    if (cplx) {
-      auto f = forward ? MR_fftshift<Strided<float, 2>> : MR_ifftshift<Strided<float, 2>>;
-      f(real_part(y), imag_part(y), sizes.data(), ndims, axis);
-    } else {
-      auto f = forward ? MR_fftshift<Strided<float>> : MR_ifftshift<Strided<float>>;
-      f(Strided<float>{y}, Strided<float>{}, sizes.data(), ndims, axis);
-    }
+    mexutil::with_parts<float>(plhs[0], [&](auto re, auto im) {
+      using View = decltype(re);
+      const auto f = forward ? MR_fftshift<View> : MR_ifftshift<View>;
+      f(re, im, sizes.data(), ndims, axis);
+    });
   });
 }

@@ -27,7 +27,7 @@ function sweep_inputs (name, calls, nout)
           [label, value] = m{1}{:};
           mutated = args;
           mutated{k} = value;
-          msg = call_message (name, mutated, nout(c));
+          msg = call_message (@() feval (name, mutated{:}), nout(c));
           if (! isempty (msg) && ! (strncmp (msg, prefix, numel (prefix)) && numel (msg) > numel (prefix)))
             faults{end+1} = sprintf ("call %d, argument %d, %s: %s", c, k, label, msg);
           endif
@@ -41,20 +41,6 @@ function sweep_inputs (name, calls, nout)
     error ("%s: %d mutated calls ended in no message of its own:\n%s", name, numel (faults),
            strjoin (faults, "\n"));
   endif
-endfunction
-
-## The message of the call, or "" when it returned.
-function msg = call_message (name, args, nout)
-  msg = "";
-  out = cell (1, nout);
-  try
-    [out{:}] = feval (name, args{:});
-  catch err
-    msg = err.message;
-    if (isempty (msg))
-      msg = "(an error without a message)";
-    endif
-  end_try_catch
 endfunction
 
 ## {label, value} pairs for argument k of args.
