@@ -12,7 +12,8 @@ namespace mexutil {
 // Largest value of a signed 32-bit size or index.
 constexpr double kInt32Max = 2147483647.0;
 
-// True when v, truncated toward zero, is a size from 0 to kInt32Max (false for NaN).
+// True when v is from 0 up to (not including) kInt32Max + 1, so that it
+// truncates to a size that fits (false for NaN and for negative values).
 inline bool fits_int32_size(double v) { return v >= 0.0 && v < kInt32Max + 1.0; }
 // True when v truncates toward zero into the signed 32-bit range (false for NaN).
 inline bool truncates_to_int32(double v) { return v > -kInt32Max - 2.0 && v < kInt32Max + 1.0; }
