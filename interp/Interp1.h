@@ -226,8 +226,8 @@ void values(interpolation_method_enum method, const QueryGeometry<T>& g, int32_t
 // written where a query has an interval and the matching sample part is present.
 template <typename T, typename YView, typename OutView>
 Fault interp1(const T* x, YView y_re, same_as_t<YView> y_im, const T* xi, int32_t nx, int32_t ny, int32_t nxi,
-             OutView out_re, same_as_t<OutView> out_im, interpolation_method_enum method, int32_t series_layout,
-             bool allow_extrapolation) {
+              OutView out_re, same_as_t<OutView> out_im, interpolation_method_enum method, int32_t series_layout,
+              bool allow_extrapolation) {
   if (nx == 0 || ny == 0) return Fault::empty;
   if (!out_re && !out_im) return Fault::no_output;
   if (static_cast<uint32_t>(series_layout) > 1u) return Fault::unknown_layout;
