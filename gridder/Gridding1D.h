@@ -1,8 +1,8 @@
 // One-dimensional mode: each data column interpolated linearly along kx at the
 // oversampled x grid positions q_i = (i - hx) / os, i = 0..Kx-1; element
 // i + t*Kx of the output holds column t at q_i. Queries outside the kx range,
-// and every query when the kx positions decrease somewhere, stay 0. The output
-// holds Kx*Ky*Kz*N elements.
+// and every query when the kx positions decrease somewhere, stay 0: the output
+// (Kx*Ky*Kz*N elements) comes zero-filled.
 #pragma once
 
 #include <cassert>
@@ -25,6 +25,12 @@ void grid_1d(const GridSize& grid, float os, KposView kpos, DataView data_re, Da
   // Interp1 takes contiguous positions; the kx column may be the real part of complex storage.
   std::vector<float> x(static_cast<std::size_t>(m));
   for (int64_t i = 0; i < m; ++i) x[i] = kpos[i];
-  Interp1::interp1(x.data(), data_re, data_im, q.data(), static_cast<int32_t>(m), static_cast<int32_t>(n),
-                   static_cast<int32_t>(kx), out_re, out_im, interp1_linear, 1, false);
+  const Interp1::Fault fault =
+      Interp1::interp1(x.data(), data_re, data_im, q.data(), static_cast<int32_t>(m), static_cast<int32_t>(n),
+                       static_cast<int32_t>(kx), out_re, out_im, interp1_linear, 1, false);
+  // Without kx positions, or with positions that decrease somewhere, no query
+  // has an interval: the output keeps the zeros it was created with.
+  assert(fault == Interp1::Fault::none || fault == Interp1::Fault::empty ||
+         fault == Interp1::Fault::decreasing_positions);
+  static_cast<void>(fault);
 }

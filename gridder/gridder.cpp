@@ -8,12 +8,14 @@
 #include <limits>
 #include <vector>
 
+#include "Checks.h"
 #include "GridSize.h"
 #include "Gridding.h"
 #include "Gridding1D.h"
 #include "KaiserBessel.h"
 #include "Output.h"
 #include "Strided.h"
+#include "Views.h"
 #include "mexutil.h"
 
 namespace {
@@ -64,28 +66,6 @@ double first_value(const mxArray* a) {
 
 bool finite_positive(float v) { return std::isfinite(v) && v > 0; }
 
-// Views of the real part of a single array (stride 2 when complex) and of its
-// imaginary part (null when real); f receives both.
-template <typename F>
-void with_views(const mxArray* a, F&& f) {
-  float* p = mexutil::data<float>(a);
-  if (mxIsComplex(a)) {
-    f(real_part<const float>(p), imag_part<const float>(p));
-  } else {
-    f(Strided<const float>{p}, Strided<const float>{});
-  }
-}
-
-template <typename F>
-void with_real_view(const mxArray* a, F&& f) {
-  float* p = mexutil::data<float>(a);
-  if (mxIsComplex(a)) {
-    f(real_part<const float>(p));
-  } else {
-    f(Strided<const float>{p});
-  }
-}
-
 }  // namespace
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
@@ -111,7 +91,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (!mexutil::is_class(in_kpos, "single")) fail("The kpos array must be of type single.");
   if (!mexutil::is_class(in_weight, "single")) fail("The weights must be of type single.");
 
-  // Values the fifteen checks let through but that have no meaning or would
+  // Values the checks above let through but that have no meaning or would
   // index outside the grid.
   const float* kspace_size = mexutil::data<float>(in_size);
   for (int a = 0; a < 3; ++a) {
@@ -135,8 +115,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 
   // 1-D mode flag: a NaN first element counts as on.
   const bool one_d = flag_given && first_value(prhs[6]) != 0;
-  constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
-  if (one_d && (m > kInt32Max || n > kInt32Max)) fail("InputData is too large for the 1-D mode.");
+  if (one_d && (m > mexutil::kInt32Max || n > mexutil::kInt32Max)) fail("InputData is too large for the 1-D mode.");
 
   const float beta = kb_shape_parameter(os, width);
   if (std::isnan(beta)) fail("InputKernelWidth is too small for a kernel shape.");
@@ -159,14 +138,15 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   const Strided<float, 2> out_re = real_part(out);
   const Strided<float, 2> out_im = imag_part(out);
 
+  // The kx, ky and kz positions are the real parts of InputKpos.
   mexutil::run_guarded([&] {
-    with_real_view(in_kpos, [&](auto kpos) {
-      with_views(in_data, [&](auto data_re, auto data_im) {
+    mexutil::with_parts<const float>(in_kpos, [&](auto kpos, auto) {
+      mexutil::with_parts<const float>(in_data, [&](auto data_re, auto data_im) {
         if (one_d) {
           grid_1d(grid, os, kpos, data_re, data_im, m, n, out_re, out_im);
           return;
         }
-        with_views(in_weight, [&](auto weight_re, auto weight_im) {
+        mexutil::with_parts<const float>(in_weight, [&](auto weight_re, auto weight_im) {
           grid_kspace(grid, kb, norm, os, width, kpos, data_re, data_im, weight_re, weight_im, m, n, out_re, out_im);
         });
       });

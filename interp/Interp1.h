@@ -16,6 +16,15 @@ enum interpolation_method_enum : int32_t { interp1_nearest = 1, interp1_linear =
 
 namespace Interp1 {
 
+// Why interp1 wrote nothing; the outputs then keep their contents.
+enum class Fault {
+  none,                  // the results are written
+  empty,                 // nx or ny is 0: there is nothing to interpolate
+  no_output,             // neither output part is given
+  unknown_layout,        // series_layout is neither 0 nor 1
+  decreasing_positions,  // x decreases somewhere
+};
+
 // Keeps a parameter out of template deduction, so the imaginary part may be
 // passed as nullptr or {} and takes the type of the real part.
 template <typename V>
@@ -211,19 +220,19 @@ void values(interpolation_method_enum method, const QueryGeometry<T>& g, int32_t
 // nxi queries xi. series_layout 1: sample k of series s at y[s*nx + k], result
 // q at out[s*nxi + q]; series_layout 0: y[k*ny + s] and out[q*ny + s]. A query
 // outside [x[0], x[nx-1]] gets a value from the end interval only when
-// allow_extrapolation is set. Returns without writing for nx or ny = 0, no
-// output, a layout other than 0 or 1, or decreasing positions; otherwise the
-// first nxi*ny results of each present output are cleared and then written where
-// a query has an interval and the matching sample part is present.
+// allow_extrapolation is set. Returns the fault, without writing, for nx or
+// ny = 0, no output, a layout other than 0 or 1, or decreasing positions;
+// otherwise the first nxi*ny results of each present output are cleared and then
+// written where a query has an interval and the matching sample part is present.
 template <typename T, typename YView, typename OutView>
-void interp1(const T* x, YView y_re, same_as_t<YView> y_im, const T* xi, int32_t nx, int32_t ny, int32_t nxi,
-             OutView out_re, same_as_t<OutView> out_im, interpolation_method_enum method, int32_t series_layout,
-             bool allow_extrapolation) {
-  if (nx == 0 || ny == 0) return;
-  if (!out_re && !out_im) return;
-  if (static_cast<uint32_t>(series_layout) > 1u) return;
+Fault interp1(const T* x, YView y_re, same_as_t<YView> y_im, const T* xi, int32_t nx, int32_t ny, int32_t nxi,
+              OutView out_re, same_as_t<OutView> out_im, interpolation_method_enum method, int32_t series_layout,
+              bool allow_extrapolation) {
+  if (nx == 0 || ny == 0) return Fault::empty;
+  if (!out_re && !out_im) return Fault::no_output;
+  if (static_cast<uint32_t>(series_layout) > 1u) return Fault::unknown_layout;
   for (int32_t k = 0; k + 1 < nx; ++k) {
-    if (x[k] > x[k + 1]) return;
+    if (x[k] > x[k + 1]) return Fault::decreasing_positions;
   }
 
   const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(nxi) * ny;
@@ -233,7 +242,7 @@ void interp1(const T* x, YView y_re, same_as_t<YView> y_im, const T* xi, int32_t
   if (out_im) {
     for (std::ptrdiff_t j = 0; j < count; ++j) out_im[j] = 0;
   }
-  if (nxi < 1) return;
+  if (nxi < 1) return Fault::none;
 
   detail::QueryGeometry<T> g(static_cast<std::size_t>(nxi));
   detail::locate(x, xi, nx, nxi, allow_extrapolation, g);
@@ -242,6 +251,7 @@ void interp1(const T* x, YView y_re, same_as_t<YView> y_im, const T* xi, int32_t
   } else {
     detail::values<0>(method, g, nx, ny, nxi, y_re, y_im, out_re, out_im);
   }
+  return Fault::none;
 }
 
 }  // namespace Interp1

@@ -39,7 +39,7 @@ void copy_row(Strided<T, S> inRe, Strided<T, S> inIm, Strided<T, S> outRe, Strid
               int64_t src, int64_t dst, int64_t len) {
   const bool both = static_cast<bool>(outIm);
   if (S == 2 && both) {
-    assert(inIm.p == inRe.p + 1 && outIm.p == outRe.p + 1);
+    assert(one_interleaved(inRe, inIm) && one_interleaved(outRe, outIm));
     std::memcpy(outRe.p + 2 * dst, inRe.p + 2 * src, sizeof(T) * 2 * len);
   } else if (S == 1) {
     std::memcpy(outRe.p + dst, inRe.p + src, sizeof(T) * len);

@@ -2,25 +2,24 @@
 // centre to new sizes of its first three dimensions; empty sizes keep Data's.
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "Checks.h"
 #include "OstrelObj.h"
 #include "Output.h"
+#include "Views.h"
 #include "mexutil.h"
 
 namespace {
-
-// Largest size a dimension may take: sizes are signed 32-bit values.
-constexpr double kMaxSize = 2147483647.0;
-
-const char* const kSizeNames[3] = {"XRes", "YRes", "ZRes"};
 
 // A size input without elements (0-by-0, 1-by-0, 0-by-1) keeps the fallback.
 double size_value(const mxArray* a, double fallback, const char* name) {
   if (mxGetNumberOfElements(a) == 0) return fallback;
   const double v = mexutil::data<double>(a)[0];
-  if (!(v >= 0.0 && v < kMaxSize + 1.0)) {
+  if (!mexutil::fits_int32_size(v)) {
     mexutil::fail((std::string(name) + " must be a size from 0 to 2147483647.").c_str());
   }
   return v;
@@ -28,14 +27,15 @@ double size_value(const mxArray* a, double fallback, const char* name) {
 
 template <typename T>
 void perform(const OstrelObj& obj, const mxArray* in, mxArray* out, const std::vector<uint32_t>& dims) {
-  T* src = mexutil::data<T>(in);
-  T* dst = mexutil::data<T>(out);
   mexutil::run_guarded([&] {
-    if (mxIsComplex(in)) {
-      obj.Perform(real_part(src), imag_part(src), real_part(dst), imag_part(dst), dims);
-    } else {
-      obj.Perform(Strided<T>{src}, Strided<T>{}, Strided<T>{dst}, Strided<T>{}, dims);
-    }
+    mexutil::with_parts<T>(in, [&](auto in_re, auto in_im) {
+      mexutil::with_parts<T>(out, [&](auto out_re, auto out_im) {
+        // The output is complex exactly when the input is: only views of one storage meet.
+        if constexpr (std::decay_t<decltype(in_re)>::kStride == decltype(out_re)::kStride) {
+          obj.Perform(in_re, in_im, out_re, out_im, dims);
+        }
+      });
+    });
   });
 }
 
@@ -52,22 +52,11 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     return;
   }
 
-  for (int k = 0; k < 3; ++k) {
-    // Sparse storage holds only the nonzeros, so it is no plain double array.
-    if (!mexutil::is_full_class(prhs[k + 1], "double")) {
-      mexutil::fail((std::string(kSizeNames[k]) + " must be of type double.").c_str());
-    }
-  }
-  for (int k = 0; k < 3; ++k) {
-    if (mxIsComplex(prhs[k + 1])) mexutil::fail((std::string(kSizeNames[k]) + " must be real valued.").c_str());
-  }
-  for (int k = 0; k < 3; ++k) {
-    const mxArray* a = prhs[k + 1];
-    const mwSize* d = mxGetDimensions(a);
-    if (mxGetNumberOfDimensions(a) > 2 || d[0] > 1 || d[1] > 1) {
-      mexutil::fail((std::string(kSizeNames[k]) + " must be a scalar.").c_str());
-    }
-  }
+  const std::initializer_list<mexutil::NamedInput> sizes{{prhs[1], "XRes"}, {prhs[2], "YRes"}, {prhs[3], "ZRes"}};
+  // Sparse storage holds only the nonzeros, so it is no plain double array.
+  mexutil::require_each(sizes, mexutil::is_full_double, " must be of type double.");
+  mexutil::require_each(sizes, mexutil::is_real, " must be real valued.");
+  mexutil::require_each(sizes, mexutil::is_at_most_scalar, " must be a scalar.");
 
   const std::vector<uint32_t> in_dims = mexutil::dims_u32(data, "Data");
   const bool three_d = in_dims.size() >= 3;

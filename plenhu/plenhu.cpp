@@ -6,16 +6,17 @@
 // OutIndex names, per line of Out, the 1-based label of the last profile
 // placed there. Inputs 4 to 7 must be passed and may be empty ([]).
 #include <cstdint>
-#include <limits>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "CastElements.h"
+#include "Checks.h"
 #include "MexConverters.h"
 #include "PlenhuObjBasic.h"
 #include "Output.h"
-#include "Strided.h"
+#include "Views.h"
 #include "mexutil.h"
 
 namespace {
@@ -46,11 +47,6 @@ using mexutil::fail;
 std::size_t ndims(const mxArray* a) { return mxGetNumberOfDimensions(a); }
 std::size_t dim(const mxArray* a, std::size_t i) { return mxGetDimensions(a)[i]; }
 
-// Real part of element k of a double array.
-double real_at(const mxArray* a, std::size_t k) {
-  return mexutil::data<const double>(a)[mxIsComplex(a) ? 2 * k : k];
-}
-
 bool logical_at(const mxArray* a, std::size_t k) { return mexutil::data<const mxLogical>(a)[k] != 0; }
 
 // A passed input that is not empty, else null.
@@ -59,7 +55,7 @@ const mxArray* given(int nrhs, const mxArray* prhs[], int i) {
 }
 
 void check_scalar(const mxArray* a, const char* cls, const char* shape_message, const char* class_message) {
-  if (ndims(a) > 2 || dim(a, 0) != 1 || dim(a, 1) != 1) fail(shape_message);
+  if (!mexutil::is_row_of(a, 1)) fail(shape_message);
   if (!mexutil::is_full_class(a, cls)) fail(class_message);
 }
 
@@ -72,13 +68,10 @@ void check_pair(const mxArray* a, const char* cls, const char* shape_message, co
 std::vector<int32_t> read_range(const mxArray* a, const char* shape_message, const char* class_message,
                                 const char* value_message) {
   check_pair(a, "double", shape_message, class_message);
-  // Values that truncate into the 32-bit range lie strictly between these.
-  constexpr double kBelow = -2147483649.0;
-  constexpr double kAbove = 2147483648.0;
   std::vector<int32_t> range(2);
   for (std::size_t k = 0; k < 2; ++k) {
-    const double v = real_at(a, k);
-    if (!(v > kBelow && v < kAbove)) fail(value_message);
+    const double v = mexutil::real_at(a, k);
+    if (!mexutil::truncates_to_int32(v)) fail(value_message);
     range[k] = static_cast<int32_t>(v);
   }
   return range;
@@ -115,7 +108,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     if (dim(a, 0) != 1) fail("Samples must have 1 row");
     if (!mexutil::is_full_class(a, "double")) fail("Samples must be of type double.");
     for (std::size_t k = 0; k < 3; ++k) {
-      samples.push_back(static_cast<uint32_t>(plenhu_cast::truncate<int64_t>(real_at(a, k))));
+      samples.push_back(static_cast<uint32_t>(plenhu_cast::truncate<int64_t>(mexutil::real_at(a, k))));
     }
   }
 
@@ -129,7 +122,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (const mxArray* a = given(nrhs, prhs, kProcIdenticalProfs)) {
     check_scalar(a, "double", "ProcIdenticalProfs must be a scalar value", "ProcIdenticalProfs must be of type double.");
     // Exactly the values that truncate to 0, 1 or 2 (NaN fails).
-    const double v = real_at(a, 0);
+    const double v = mexutil::real_at(a, 0);
     if (!(v > -1.0 && v < 3.0)) fail("ProcIdenticalProfs must be either 0, 1 or 2.");
     mode = static_cast<process_enum>(static_cast<int32_t>(v));
   }
@@ -187,7 +180,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     }
   }
   const std::size_t nsamples = dim(data, 0);
-  if (nsamples > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) fail(kTooLarge);
+  if (nsamples > mexutil::kInt32Max) fail(kTooLarge);
   if (profiles.size() > mxGetNumberOfElements(data) / nsamples) {
     fail("Data holds fewer profiles than DataInd has entries.");
   }
@@ -200,9 +193,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   }, kUnknownFailure);
   fail_on(sorter->fault);
 
-  const bool complex = mxIsComplex(data);
   std::vector<mwSize> dims(sorter->dims.begin(), sorter->dims.end());
-  plhs[0] = mexutil::create_output(dims, mxSINGLE_CLASS, complex ? mxCOMPLEX : mxREAL);
+  plhs[0] = mexutil::create_output(dims, mxSINGLE_CLASS, mxIsComplex(data) ? mxCOMPLEX : mxREAL);
   dims[0] = 1;
   // Without a second output the index goes to working memory of one entry per line.
   std::vector<uint32_t> unused_index;
@@ -217,13 +209,14 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     index = unused_index.data();
   }
 
-  const float* in = mexutil::data<const float>(data);
-  float* o = mexutil::data<float>(plhs[0]);
   mexutil::run_guarded([&] {
-    if (complex) {
-      sorter->Plenhu(real_part(in), imag_part(in), real_part(o), imag_part(o), index);
-    } else {
-      sorter->Plenhu(Strided<const float>{in}, Strided<const float>{}, Strided<float>{o}, Strided<float>{}, index);
-    }
+    mexutil::with_parts<const float>(data, [&](auto in_re, auto in_im) {
+      mexutil::with_parts<float>(plhs[0], [&](auto out_re, auto out_im) {
+        // Out is complex exactly when Data is: only views of one storage meet.
+        if constexpr (std::decay_t<decltype(in_re)>::kStride == decltype(out_re)::kStride) {
+          sorter->Plenhu(in_re, in_im, out_re, out_im, index);
+        }
+      });
+    });
   }, kUnknownFailure);
 }

@@ -5,25 +5,29 @@
 // misstates the copy's share; this reports it directly. Benchmark use only.
 #include <omp.h>
 
+#include <type_traits>
 #include <vector>
 
 #include "OstrelObj.h"
 #include "Output.h"
+#include "Views.h"
 #include "mexutil.h"
 
 namespace {
 
 template <typename T>
 double timed(const OstrelObj& obj, const mxArray* in, mxArray* out, const std::vector<uint32_t>& dims) {
-  T* src = mexutil::data<T>(in);
-  T* dst = mexutil::data<T>(out);
-  const double t0 = omp_get_wtime();
-  if (mxIsComplex(in)) {
-    obj.Perform(real_part(src), imag_part(src), real_part(dst), imag_part(dst), dims);
-  } else {
-    obj.Perform(Strided<T>{src}, Strided<T>{}, Strided<T>{dst}, Strided<T>{}, dims);
-  }
-  return omp_get_wtime() - t0;
+  double seconds = 0;
+  mexutil::with_parts<T>(in, [&](auto in_re, auto in_im) {
+    mexutil::with_parts<T>(out, [&](auto out_re, auto out_im) {
+      if constexpr (std::decay_t<decltype(in_re)>::kStride == decltype(out_re)::kStride) {
+        const double t0 = omp_get_wtime();
+        obj.Perform(in_re, in_im, out_re, out_im, dims);
+        seconds = omp_get_wtime() - t0;
+      }
+    });
+  });
+  return seconds;
 }
 
 }  // namespace

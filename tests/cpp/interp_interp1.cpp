@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <cmath>
 #include <cstdint>
@@ -10,6 +9,7 @@
 
 #include "Interp1.h"
 #include "Strided.h"
+#include "ThreadCount.h"
 
 namespace {
 
@@ -70,25 +70,44 @@ struct RefusalCase {
   F x;
   int32_t nx, ny, layout;
   bool outputs;
+  Interp1::Fault fault;
 };
 
 TEST(Interp1Refusals, OutputsKeepTheirContents) {
+  using Fault = Interp1::Fault;
   const RefusalCase cases[] = {
-      {"no positions", {0, 1}, 0, 2, 1, true},    {"no series", {0, 1}, 2, 0, 1, true},
-      {"no outputs", {0, 1}, 2, 2, 1, false},     {"layout 2", {0, 1}, 2, 2, 2, true},
-      {"layout -1", {0, 1}, 2, 2, -1, true},      {"decreasing", {0, 2, 1}, 3, 2, 0, true},
+      {"no positions", {0, 1}, 0, 2, 1, true, Fault::empty},
+      {"no series", {0, 1}, 2, 0, 1, true, Fault::empty},
+      {"no outputs", {0, 1}, 2, 2, 1, false, Fault::no_output},
+      {"layout 2", {0, 1}, 2, 2, 2, true, Fault::unknown_layout},
+      {"layout -1", {0, 1}, 2, 2, -1, true, Fault::unknown_layout},
+      {"decreasing", {0, 2, 1}, 3, 2, 0, true, Fault::decreasing_positions},
   };
   const F y(8, 1.0f), yi(8, 2.0f), xi{0.5f, 0.7f};
   for (const RefusalCase& c : cases) {
     F out_re(8, kSentinel), out_im(8, kSentinel);
     for (int method = 1; method <= 3; ++method) {
-      Interp1::interp1(c.x.data(), y.data(), yi.data(), xi.data(), c.nx, c.ny, 2,
-                       c.outputs ? out_re.data() : nullptr, c.outputs ? out_im.data() : nullptr,
-                       static_cast<interpolation_method_enum>(method), c.layout, true);
+      const Fault fault = Interp1::interp1(c.x.data(), y.data(), yi.data(), xi.data(), c.nx, c.ny, 2,
+                                           c.outputs ? out_re.data() : nullptr, c.outputs ? out_im.data() : nullptr,
+                                           static_cast<interpolation_method_enum>(method), c.layout, true);
+      EXPECT_EQ(fault, c.fault) << c.what;
       EXPECT_EQ(out_re, F(8, kSentinel)) << c.what;
       EXPECT_EQ(out_im, F(8, kSentinel)) << c.what;
     }
   }
+}
+
+// Equal neighbours do not decrease, and a call without queries has written all it has.
+TEST(Interp1Refusals, RepeatedPositionsAndNoQueriesAreNoFault) {
+  const F x{0, 1, 1, 2}, y{0, 1, 2, 3}, xi{0.5f};
+  F out(1, kSentinel);
+  EXPECT_EQ(Interp1::interp1(x.data(), y.data(), nullptr, xi.data(), 4, 1, 1, out.data(), nullptr, interp1_linear,
+                             1, true),
+            Interp1::Fault::none);
+  EXPECT_EQ(out[0], 0.5f);
+  EXPECT_EQ(Interp1::interp1(x.data(), y.data(), nullptr, xi.data(), 4, 1, 0, out.data(), nullptr, interp1_linear,
+                             1, true),
+            Interp1::Fault::none);
 }
 
 struct ValueCase {
@@ -252,15 +271,14 @@ TEST(Interp1Threads, ResultsIndependentOfThreadCount) {
   for (int k = 1; k < nx; ++k) x.push_back(x.back() + 0.1f + u(rng));
   for (float& v : xi) v = (u(rng) * 1.2f - 0.1f) * x.back();
   for (float& v : y) v = u(rng) * 2 - 1;
-  const int threads = omp_get_max_threads();
+  const auto run_on = [&](int threads, int method, int layout) {
+    const ThreadCount scope(threads);
+    return run(x, y, xi, method, layout);
+  };
   for (int layout : {0, 1}) {
     for (int method = 1; method <= 3; ++method) {
-      omp_set_num_threads(1);
-      const F one = run(x, y, xi, method, layout);
-      omp_set_num_threads(threads > 1 ? threads : 4);
-      const F many = run(x, y, xi, method, layout);
-      EXPECT_EQ(one, many) << "layout " << layout << " method " << method;
+      EXPECT_EQ(run_on(1, method, layout), run_on(ThreadCount::many(), method, layout))
+          << "layout " << layout << " method " << method;
     }
   }
-  omp_set_num_threads(threads);
 }

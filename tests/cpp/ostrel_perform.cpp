@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <cmath>
 #include <cstdint>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "OstrelObj.h"
+#include "ThreadCount.h"
 
 using U32 = std::vector<uint32_t>;
 
@@ -254,13 +254,11 @@ TEST(OstrelPerform, IndependentOfThreadCount) {
   for (float& x : in) x = u(rng);
   const OstrelObj obj{12, 4, 6, -1};
   const std::size_t out_size = 12 * 4 * 6 * 30;
-  const int saved = omp_get_max_threads();
   std::vector<std::vector<float>> results;
-  for (int threads : {1, 3, 7, saved}) {
-    omp_set_num_threads(threads);
+  for (int threads : {1, 3, 7, ThreadCount::many()}) {
+    const ThreadCount scope(threads);
     results.push_back(run_real(obj, in, d, out_size));
   }
-  omp_set_num_threads(saved);
   for (const auto& r : results) EXPECT_EQ(r, results[0]);
   EXPECT_EQ(results[0], reference(in, d, 12, 4, 6));
 }
