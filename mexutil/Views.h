@@ -18,6 +18,17 @@ decltype(auto) with_parts(const mxArray* a, F&& f) {
   return f(Strided<T>{p}, Strided<T>{});
 }
 
+// Returns f(in_re, in_im, out_re, out_im) with the views of an input and of an
+// output made for it, of one storage: both interleaved when the input is
+// complex (its output is complex too, or holds no elements), else both real.
+template <typename TIn, typename TOut, typename F>
+decltype(auto) with_in_out_parts(const mxArray* in, mxArray* out, F&& f) {
+  TIn* p = data<TIn>(in);
+  TOut* q = data<TOut>(out);
+  if (mxIsComplex(in)) return f(real_part(p), imag_part(p), real_part(q), imag_part(q));
+  return f(Strided<TIn>{p}, Strided<TIn>{}, Strided<TOut>{q}, Strided<TOut>{});
+}
+
 // The run-time-stride views of a's elements of type T; both absent for a null a.
 template <typename T>
 Parts<T> parts(const mxArray* a) {

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "Checks.h"
@@ -28,13 +27,8 @@ double size_value(const mxArray* a, double fallback, const char* name) {
 template <typename T>
 void perform(const OstrelObj& obj, const mxArray* in, mxArray* out, const std::vector<uint32_t>& dims) {
   mexutil::run_guarded([&] {
-    mexutil::with_parts<T>(in, [&](auto in_re, auto in_im) {
-      mexutil::with_parts<T>(out, [&](auto out_re, auto out_im) {
-        // The output is complex exactly when the input is: only views of one storage meet.
-        if constexpr (std::decay_t<decltype(in_re)>::kStride == decltype(out_re)::kStride) {
-          obj.Perform(in_re, in_im, out_re, out_im, dims);
-        }
-      });
+    mexutil::with_in_out_parts<T, T>(in, out, [&](auto in_re, auto in_im, auto out_re, auto out_im) {
+      obj.Perform(in_re, in_im, out_re, out_im, dims);
     });
   });
 }

@@ -7,7 +7,6 @@
 // placed there. Inputs 4 to 7 must be passed and may be empty ([]).
 #include <cstdint>
 #include <optional>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -210,13 +209,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   }
 
   mexutil::run_guarded([&] {
-    mexutil::with_parts<const float>(data, [&](auto in_re, auto in_im) {
-      mexutil::with_parts<float>(plhs[0], [&](auto out_re, auto out_im) {
-        // Out is complex exactly when Data is: only views of one storage meet.
-        if constexpr (std::decay_t<decltype(in_re)>::kStride == decltype(out_re)::kStride) {
-          sorter->Plenhu(in_re, in_im, out_re, out_im, index);
-        }
-      });
+    mexutil::with_in_out_parts<const float, float>(data, plhs[0], [&](auto in_re, auto in_im, auto out_re, auto out_im) {
+      sorter->Plenhu(in_re, in_im, out_re, out_im, index);
     });
   }, kUnknownFailure);
 }

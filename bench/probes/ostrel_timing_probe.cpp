@@ -5,7 +5,6 @@
 // misstates the copy's share; this reports it directly. Benchmark use only.
 #include <omp.h>
 
-#include <type_traits>
 #include <vector>
 
 #include "OstrelObj.h"
@@ -18,14 +17,10 @@ namespace {
 template <typename T>
 double timed(const OstrelObj& obj, const mxArray* in, mxArray* out, const std::vector<uint32_t>& dims) {
   double seconds = 0;
-  mexutil::with_parts<T>(in, [&](auto in_re, auto in_im) {
-    mexutil::with_parts<T>(out, [&](auto out_re, auto out_im) {
-      if constexpr (std::decay_t<decltype(in_re)>::kStride == decltype(out_re)::kStride) {
-        const double t0 = omp_get_wtime();
-        obj.Perform(in_re, in_im, out_re, out_im, dims);
-        seconds = omp_get_wtime() - t0;
-      }
-    });
+  mexutil::with_in_out_parts<T, T>(in, out, [&](auto in_re, auto in_im, auto out_re, auto out_im) {
+    const double t0 = omp_get_wtime();
+    obj.Perform(in_re, in_im, out_re, out_im, dims);
+    seconds = omp_get_wtime() - t0;
   });
   return seconds;
 }
