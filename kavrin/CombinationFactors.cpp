@@ -124,17 +124,17 @@ struct Scratch {
   // (as row coordinates), their sensitivity samples, and for each column of
   // the block its place among them (-1 when not valid).
   std::vector<std::vector<float>> points;
-  std::vector<std::vector<KavrinObj::Factor>> coils;
+  std::vector<std::vector<Factor>> coils;
   std::vector<std::vector<float>> real_coils;
   std::vector<int64_t> place;
   std::vector<float> ys, zs;
-  std::vector<KavrinObj::Factor> row;  // factor k of block column i at k * block + i
+  std::vector<Factor> row;  // factor k of block column i at k * block + i
   Eigen::MatrixXcd S, SH, SHpsi, M, Minv, MinvSH, U;
   Eigen::PartialPivLU<Eigen::MatrixXcd> lu;
 };
 
 // What every worker of one location reads: the alias candidates of each folded
-// row and slice, the sampled sensitivities and the weights of the solve.
+// row and slice, the sensitivities and their sampler, and the weights of the solve.
 struct Location {
   const KavrinObj::Dims4& s;
   const std::vector<Candidates>& rows;

@@ -122,7 +122,9 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     const double factors = static_cast<double>(s[0]) * static_cast<double>(g.folded_rows) *
                            static_cast<double>(g.folded_slices) * static_cast<double>(g.ky) *
                            static_cast<double>(g.kz) * static_cast<double>(s[3]);
-    if (!mexutil::fits_int32_size(factors)) mexutil::fail("The output size and sensitivity images need too many unfolding factors.");
+    if (!mexutil::fits_int32_size(factors)) {
+      mexutil::fail("The output size and sensitivity images need too many unfolding factors.");
+    }
   }
   Dims13 nd{};
   if (noise) nd = mexutil::dims_folded(noise, "The Noise correlation is too large.");
