@@ -9,18 +9,18 @@
 
 #include <Eigen/Core>
 
+#include "Checks.h"
 #include "KavrinObj.h"
 #include "Output.h"
+#include "Views.h"
 #include "mexutil.h"
 
-using kavrin::PartView;
+using kavrin::Dims13;
+using kavrin::kDims;
+using kavrin::volume;
 
 namespace {
 
-constexpr std::size_t kMaxDims = 13;
-// Element counts that the 32-bit index arithmetic of the interpolation can
-// address (the maps of one location, the factors, one plane of points).
-constexpr double kIndexLimit = 2147483648.0;  // 2^31
 // Output elements whose byte count still fits the allocator's size type.
 constexpr double kOutputLimit = 1152921504606846976.0;  // 2^60
 
@@ -29,32 +29,14 @@ mwSize dim(const mxArray* a, std::size_t k) {
   return k < static_cast<std::size_t>(mxGetNumberOfDimensions(a)) ? mxGetDimensions(a)[k] : 1;
 }
 
-// Dimensions of a with at least min_dims entries (missing ones 1) and at most 13,
-// those from the 13th on multiplied into the last; fails with msg when an entry
-// does not fit 32 bits.
-std::vector<uint32_t> dims13(const mxArray* a, std::size_t min_dims, const char* msg) {
-  const std::size_t n = mxGetNumberOfDimensions(a);
-  std::vector<uint32_t> d(std::min(std::max(n, min_dims), kMaxDims), 1);
-  for (std::size_t k = 0; k < n; ++k) {
-    const std::size_t at = std::min(k, kMaxDims - 1);
-    const double v = static_cast<double>(d[at]) * static_cast<double>(mxGetDimensions(a)[k]);
-    if (v > static_cast<double>(UINT32_MAX)) mexutil::fail(msg);
-    d[at] = static_cast<uint32_t>(v);
+// An input's views (both absent for a null a) with its dimensions.
+KavrinObj::Input input(const mxArray* a, const Dims13& dims) { return {mexutil::parts<const float>(a), dims}; }
+
+void fail_on(kavrin::ReconFault fault) {
+  switch (fault) {
+    case kavrin::ReconFault::none: return;
+    case kavrin::ReconFault::index_outside_array: mexutil::fail(" Index exceeds matrix dimension");
   }
-  return d;
-}
-
-double volume(const std::vector<uint32_t>& d, std::size_t first, std::size_t last) {
-  double p = 1.0;
-  for (std::size_t k = first; k <= last && k < d.size(); ++k) p *= d[k];
-  return p;
-}
-
-PartView real_of(const mxArray* a) {
-  return a ? kavrin::real_view(mexutil::data<float>(a), mxIsComplex(a)) : PartView{};
-}
-PartView imag_of(const mxArray* a) {
-  return a ? kavrin::imag_view(mexutil::data<float>(a), mxIsComplex(a)) : PartView{};
 }
 
 }  // namespace
@@ -86,12 +68,12 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   if (res && (mxGetNumberOfDimensions(res) != 2 || (dim(res, 0) != 3 && dim(res, 1) != 3))) {
     mexutil::fail("The resolution must be a vector with 3 elements");
   }
-  if (!mexutil::is_class(coil, "single")) mexutil::fail("The coil images must be of type single.");
-  if (!mexutil::is_class(sens, "single")) mexutil::fail("The sensitivity images must be of type single.");
-  if (noise && !mexutil::is_class(noise, "single")) mexutil::fail("The Noise correlation must be of type single");
+  mexutil::require_each({{coil, "The coil images"}, {sens, "The sensitivity images"}}, mexutil::is_full_single,
+                        " must be of type single.");
+  mexutil::require_each({{noise, "The Noise correlation"}}, mexutil::is_full_single, " must be of type single");
   if (res && !mexutil::is_class(res, "double")) mexutil::fail("The resolution vector must be of type double");
-  if (ref && !mexutil::is_class(ref, "single")) mexutil::fail("The ref coil data must be of type single");
-  if (body && !mexutil::is_class(body, "single")) mexutil::fail("The ref body data must be of type single");
+  mexutil::require_each({{ref, "The ref coil data"}, {body, "The ref body data"}}, mexutil::is_full_single,
+                        " must be of type single");
   if (reg && !mexutil::is_class(reg, "double")) mexutil::fail("The regularisation strength");
   if (nrhs == 5) mexutil::fail("If reference coil data is passed then also the bodycoil must be given as input");
 
@@ -100,58 +82,57 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   if (res && (mxIsSparse(res) || mxGetNumberOfElements(res) < 3)) {
     mexutil::fail("The resolution vector must hold 3 values.");
   }
-  const std::vector<uint32_t> c = dims13(coil, 4, "The coil images are too large.");
-  const std::vector<uint32_t> s = dims13(sens, 4, "The sensitivity images are too large.");
+  const Dims13 c = mexutil::dims_folded(coil, "The coil images are too large.");
+  const Dims13 s = mexutil::dims_folded(sens, "The sensitivity images are too large.");
   double size[3];
   for (std::size_t k = 0; k < 3; ++k) {
-    if (res) {
-      const double* r = mexutil::data<double>(res);
-      size[k] = std::trunc(r[k * (mxIsComplex(res) ? 2 : 1)]);
-    } else {
-      size[k] = k < s.size() ? s[k] : 1;
-    }
-    if (!(size[k] >= 1.0 && size[k] < kIndexLimit)) {
+    size[k] = res ? std::trunc(mexutil::real_at(res, k)) : s[k];
+    if (!(size[k] >= 1.0 && mexutil::fits_int32_size(size[k]))) {
       mexutil::fail("The output size must be from 1 to 2147483647 along x, y and z.");
     }
   }
-  if (volume(s, 4, 6) != 1.0) mexutil::fail("The sensitivity images must have size 1 along dimensions 5 to 7.");
-  if (volume(s, 7, 7) < volume(c, 7, 7)) {
+  if (volume<double>(s, 4, 6) != 1.0) mexutil::fail("The sensitivity images must have size 1 along dimensions 5 to 7.");
+  if (s[7] < c[7]) {
     mexutil::fail("The sensitivity images hold fewer locations than the coil images.");
   }
-  const bool unfolds = volume(c, 0, kMaxDims - 1) > 0;
+  const bool unfolds = volume<double>(c, 0, kDims - 1) > 0;
   // Every dimension counts: maps empty from the ninth on pass the checks above.
-  if (unfolds && volume(s, 0, kMaxDims - 1) == 0) mexutil::fail("The sensitivity images must not be empty.");
+  if (unfolds && volume<double>(s, 0, kDims - 1) == 0) mexutil::fail("The sensitivity images must not be empty.");
   // A noise matrix empty from its third dimension on passes the coil-count check.
   if (unfolds && noise && mxGetNumberOfElements(noise) == 0) mexutil::fail("The Noise correlation must not be empty.");
   const bool regularise = ref && body;
   // Present reference data without elements has no root mean square.
   if (unfolds && regularise && mxGetNumberOfElements(ref) == 0) mexutil::fail("The ref coil data must not be empty.");
-  std::vector<uint32_t> r, b;
+  Dims13 r{}, b{};
   if (regularise) {
-    r = dims13(ref, 4, "The ref coil data is too large.");
-    b = dims13(body, 4, "The ref body data is too large.");
-    if (volume(b, 3, kMaxDims - 1) < volume(c, 7, 7)) {
+    r = mexutil::dims_folded(ref, "The ref coil data is too large.");
+    b = mexutil::dims_folded(body, "The ref body data is too large.");
+    if (volume<double>(b, 3, kDims - 1) < c[7]) {
       mexutil::fail("The ref body data must hold one volume per location.");
     }
   }
   if (unfolds) {
-    if (volume(c, 1, 2) >= kIndexLimit) mexutil::fail("The coil images are too large.");
-    if (volume(s, 0, 3) >= kIndexLimit) mexutil::fail("The sensitivity images are too large.");
+    // Element counts that the 32-bit index arithmetic of the interpolation
+    // addresses: one plane of coil points, the maps of one location, the factors.
+    if (!mexutil::fits_int32_size(volume<double>(c, 1, 2))) mexutil::fail("The coil images are too large.");
+    if (!mexutil::fits_int32_size(volume<double>(s, 0, 3))) mexutil::fail("The sensitivity images are too large.");
     const kavrin::FoldGeometry g = kavrin::fold_geometry(kavrin::reduction(static_cast<int64_t>(size[1]), c[1]),
                                                          kavrin::reduction(static_cast<int64_t>(size[2]), c[2]),
                                                          s[1], s[2]);
     const double factors = static_cast<double>(s[0]) * static_cast<double>(g.folded_rows) *
                            static_cast<double>(g.folded_slices) * static_cast<double>(g.ky) *
                            static_cast<double>(g.kz) * static_cast<double>(s[3]);
-    if (factors >= kIndexLimit) mexutil::fail("The output size and sensitivity images need too many unfolding factors.");
+    if (!mexutil::fits_int32_size(factors)) {
+      mexutil::fail("The output size and sensitivity images need too many unfolding factors.");
+    }
   }
-  std::vector<uint32_t> nd;
-  if (noise) nd = dims13(noise, 2, "The Noise correlation is too large.");
+  Dims13 nd{};
+  if (noise) nd = mexutil::dims_folded(noise, "The Noise correlation is too large.");
 
   // The output keeps every dimension of the coil images (at least four).
   std::vector<mwSize> out_dims(std::max<std::size_t>(mxGetNumberOfDimensions(coil), 4), 1);
   std::copy(mxGetDimensions(coil), mxGetDimensions(coil) + mxGetNumberOfDimensions(coil), out_dims.begin());
-  std::vector<uint32_t> o = c;
+  Dims13 o = c;
   double out_count = 1.0;
   for (std::size_t k = 0; k < out_dims.size(); ++k) {
     if (k < 3) out_dims[k] = o[k] = static_cast<uint32_t>(size[k]);
@@ -166,16 +147,10 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   const double lambda = reg && mxGetNumberOfElements(reg) > 0 ? mxGetScalar(reg) : 10.0;
   const std::array<uint32_t, 3> out_size = {o[0], o[1], o[2]};
   const KavrinObj obj(out_size);
-  int32_t status = 1;
+  kavrin::ReconFault fault = kavrin::ReconFault::none;
   mexutil::run_guarded([&] {
-    status = obj.sense_recon(
-        real_of(coil), imag_of(coil), static_cast<int32_t>(c.size()), c, real_of(sens), imag_of(sens),
-        static_cast<int32_t>(s.size()), s, real_of(noise), imag_of(noise), static_cast<int32_t>(nd.size()), nd,
-        {static_cast<int32_t>(o[0]), static_cast<int32_t>(o[1]), static_cast<int32_t>(o[2])},
-        regularise ? real_of(ref) : PartView{}, regularise ? imag_of(ref) : PartView{},
-        static_cast<int32_t>(r.size()), r, regularise ? real_of(body) : PartView{},
-        regularise ? imag_of(body) : PartView{}, static_cast<int32_t>(b.size()), b, lambda, real_part(out),
-        imag_part(out), o);
+    fault = obj.sense_recon(input(coil, c), input(sens, s), input(noise, nd), input(regularise ? ref : nullptr, r),
+                            input(regularise ? body : nullptr, b), lambda, {real_part(out), imag_part(out), o});
   });
-  if (status != 1) mexutil::fail(" Index exceeds matrix dimension");
+  fail_on(fault);
 }

@@ -1,5 +1,6 @@
 #include "mexutil.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -46,10 +47,21 @@ std::array<uint32_t, kPaddedDims> dims_padded(const mxArray* a, const char* name
   if (static_cast<std::size_t>(mxGetNumberOfDimensions(a)) > kPaddedDims) {
     fail((std::string(name) + " has more than 13 dimensions.").c_str());
   }
-  const std::vector<uint32_t> d = dims_u32(a, name);
+  return dims_folded(a, (std::string(name) + " is too large.").c_str());
+}
+
+std::array<uint32_t, kPaddedDims> dims_folded(const mxArray* a, const char* too_large) {
+  const std::size_t n = mxGetNumberOfDimensions(a);
+  const mwSize* d = mxGetDimensions(a);
   std::array<uint32_t, kPaddedDims> out;
   out.fill(1);
-  std::copy(d.begin(), d.end(), out.begin());
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t at = std::min(k, kPaddedDims - 1);
+    // In double, where no product of a 32-bit entry and a size overflows.
+    const double v = static_cast<double>(out[at]) * static_cast<double>(d[k]);
+    if (v > static_cast<double>(UINT32_MAX)) fail(too_large);
+    out[at] = static_cast<uint32_t>(v);
+  }
   return out;
 }
 

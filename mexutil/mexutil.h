@@ -33,6 +33,10 @@ std::vector<uint32_t> dims_u32(const mxArray* a, const char* name);
 // 13 dimensions." for more, and as dims_u32 for sizes beyond 32 bits.
 std::array<uint32_t, kPaddedDims> dims_padded(const mxArray* a, const char* name);
 
+// Dimensions of a padded with 1 to 13 entries, those from the 13th on
+// multiplied into the last; raises too_large when an entry exceeds 32 bits.
+std::array<uint32_t, kPaddedDims> dims_folded(const mxArray* a, const char* too_large);
+
 // Element storage of a real array, or the interleaved (re, im) pairs of a
 // complex one. Octave 7.3 refuses mxGetComplexSingles; mxGetData returns the
 // same storage without a copy.

@@ -1,8 +1,8 @@
 #include "SensitivityMaps.h"
 
-#include <omp.h>
-
 #include <algorithm>
+#include <atomic>
+#include <cassert>
 #include <cmath>
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include "Extrapolate.h"
 #include "PlaneFit.h"
 #include "SignalMask.h"
+#include "WorkerBlock.h"
 
 namespace {
 
@@ -19,26 +20,26 @@ constexpr int32_t kMaskBodyGlobal = 1;
 constexpr int32_t kMaskCoilGlobal = 2;
 constexpr int32_t kMaskBodyPositive = 3;
 
+// Entry of the coil dimension in a list of image sizes, which starts after an
+// image's rows and columns.
+constexpr int32_t kCoilEntry = static_cast<int32_t>(kCoilDim) - 2;
+
 bool mask_from_body(int32_t mode) { return mode == kMaskBodyGlobal || mode == kMaskBodyPositive; }
 
-template <std::ptrdiff_t St>
-float cutoff_over(const float* p, std::size_t n, const moltrav_pars& pars) {
-  const Strided<const float, St> re{p};
-  const Strided<const float, St> im{St == 2 ? p + 1 : nullptr};
-  return get_mask_cutoff(re, im, n, pars);
+// The search runs over every element, so each storage has its compiled loop.
+float cutoff_over(Parts<const float> s, std::size_t n, const moltrav_pars& pars) {
+  assert(s.im ? one_interleaved(s.re, s.im) : s.re.stride == 1);
+  if (s.im) return get_mask_cutoff(real_part(s.re.p), imag_part(s.re.p), n, pars);
+  return get_mask_cutoff(Strided<const float>{s.re.p}, Strided<const float>{}, n, pars);
 }
 
-float cutoff_over(ImageStack s, std::size_t n, const moltrav_pars& pars) {
-  return s.complex ? cutoff_over<2>(s.data, n, pars) : cutoff_over<1>(s.data, n, pars);
-}
-
-void load_image(ImageStack s, std::size_t first, std::size_t n, cfloat* dst) {
-  if (s.complex) {
-    const float* p = s.data + 2 * first;
-    for (std::size_t k = 0; k < n; ++k) dst[k] = cfloat(p[2 * k], p[2 * k + 1]);
+void load_image(Parts<const float> s, std::size_t first, std::size_t n, cfloat* dst) {
+  const RunTimeStrided<const float> re = s.re + static_cast<std::ptrdiff_t>(first);
+  const RunTimeStrided<const float> im = s.im + static_cast<std::ptrdiff_t>(first);
+  if (im) {
+    for (std::size_t k = 0; k < n; ++k) dst[k] = cfloat(re[k], im[k]);
   } else {
-    const float* p = s.data + first;
-    for (std::size_t k = 0; k < n; ++k) dst[k] = cfloat(p[k], 0.0f);
+    for (std::size_t k = 0; k < n; ++k) dst[k] = cfloat(re[k], 0.0f);
   }
 }
 
@@ -50,7 +51,7 @@ struct Workspace {
   explicit Workspace(std::size_t n) : C(n), B(n), S(n), R(n), signal(n), support(n), mag(n) {}
 };
 
-void process_image(Workspace& w, ImageStack coil, ImageStack body, std::size_t rows, std::size_t cols,
+void process_image(Workspace& w, Parts<const float> coil, Parts<const float> body, std::size_t rows, std::size_t cols,
                    int64_t i, int64_t j, bool smooth, bool extrapolate, const moltrav_pars& pars, float cutoff,
                    float* out) {
   const std::size_t n = rows * cols;
@@ -78,7 +79,7 @@ void process_image(Workspace& w, ImageStack coil, ImageStack body, std::size_t r
   float* o = out + 2 * static_cast<std::size_t>(i) * n;
   for (std::size_t k = 0; k < n; ++k) {
     o[2 * k] = w.R[k].real();
-    o[2 * k + 1] = coil.complex ? w.R[k].imag() : 0.0f;
+    o[2 * k + 1] = coil.im ? w.R[k].imag() : 0.0f;
   }
 }
 
@@ -92,18 +93,17 @@ int64_t get_cur_bodycoil_image(const int64_t* dims, int32_t count, int64_t image
     pos[k] = (rem - rem % stride[k]) / stride[k];
     rem = rem % stride[k];
   }
-  // Entry 1 of the list is array dimension 3, the coil dimension.
-  if (count >= 2) pos[1] = 0;
+  if (count > kCoilEntry) pos[kCoilEntry] = 0;
   int64_t index = 0;
   int64_t body_stride = 1;
   for (int32_t k = 0; k < count; ++k) {
-    if (k > 0) body_stride *= (k - 1 == 1 ? 1 : dims[k - 1]);
+    if (k > 0) body_stride *= (k - 1 == kCoilEntry ? 1 : dims[k - 1]);
     index += body_stride * pos[k];
   }
   return index;
 }
 
-float global_mask_cutoff(ImageStack coil, std::size_t n_coil, ImageStack body, std::size_t n_body,
+float global_mask_cutoff(Parts<const float> coil, std::size_t n_coil, Parts<const float> body, std::size_t n_body,
                          const moltrav_pars& pars) {
   switch (pars[mask_mode]) {
     case kMaskBodyGlobal:
@@ -115,8 +115,9 @@ float global_mask_cutoff(ImageStack coil, std::size_t n_coil, ImageStack body, s
   }
 }
 
-int32_t compute_sensitivity_maps(ImageStack coil, ImageStack body, const std::vector<uint32_t>& dims, bool smooth,
-                                 bool extrapolate, const moltrav_pars& pars, float cutoff, float* out) {
+MapsFault compute_sensitivity_maps(Parts<const float> coil, Parts<const float> body,
+                                   const std::vector<uint32_t>& dims, bool smooth, bool extrapolate,
+                                   const moltrav_pars& pars, float cutoff, float* out) {
   const std::size_t rows = dims[0];
   const std::size_t cols = dims[1];
   std::vector<int64_t> outer(dims.begin() + 2, dims.end());
@@ -124,15 +125,11 @@ int32_t compute_sensitivity_maps(ImageStack coil, ImageStack body, const std::ve
   for (int64_t d : outer) images *= d;
   const int32_t count = static_cast<int32_t>(outer.size());
 
-  int32_t status = kStatusOk;
-  // Static contiguous blocks of ceil(images / threads) images; no barrier
-  // inside, so a thread that fails simply stops its block.
+  std::atomic<bool> out_of_memory{false};
+  // No barrier inside, so a thread that fails simply stops its block.
 #pragma omp parallel
   {
-    const int64_t threads = omp_get_num_threads();
-    const int64_t block = (images + threads - 1) / threads;
-    const int64_t first = omp_get_thread_num() * block;
-    const int64_t last = std::min(images, first + block);
+    const auto [first, last] = kavrin::worker_block(images);
     if (first < last) {
       try {
         Workspace w(rows * cols);
@@ -142,10 +139,9 @@ int32_t compute_sensitivity_maps(ImageStack coil, ImageStack body, const std::ve
         }
       } catch (...) {
         // Only the allocation of working images can throw (bad_alloc, length_error).
-#pragma omp atomic write
-        status = kStatusOutOfMemory;
+        out_of_memory.store(true);
       }
     }
   }
-  return status;
+  return out_of_memory.load() ? MapsFault::out_of_memory : MapsFault::none;
 }

@@ -7,31 +7,33 @@
 #include <vector>
 
 #include "MoltravPars.h"
+#include "Strided.h"
 
-// Status codes of the sensitivity run.
-constexpr int32_t kStatusOk = 1;
-constexpr int32_t kStatusOutOfMemory = -1;
+// Why the sensitivity run stopped.
+enum class MapsFault { none, out_of_memory };
+
+// Array dimension (0-based) of the coils; the body-coil array is addressed as
+// if its size there were 1.
+constexpr std::size_t kCoilDim = 3;
 
 // Linear index of image `image` of a coil array (sizes dims[0..count-1] from
-// dimension 2 on) in a body-coil array whose dimension 3 has size 1.
+// dimension 2 on) in a body-coil array whose dimension kCoilDim has size 1.
 int64_t get_cur_bodycoil_image(const int64_t* dims, int32_t count, int64_t image);
 
-// A single-precision image stack: interleaved (re, im) pairs when complex.
-struct ImageStack {
-  const float* data;
-  bool complex;
-};
+// Image stacks are single precision, the views of Parts::of: interleaved pairs
+// when complex, else the elements and an absent imaginary part.
 
 // Global cutoff of the mask mode pars[mask_mode]: searched over every element
 // of the body-coil array (mode 1) or of the coil array (mode 2), else 0.
 // n_coil and n_body are element counts.
-float global_mask_cutoff(ImageStack coil, std::size_t n_coil, ImageStack body, std::size_t n_body,
+float global_mask_cutoff(Parts<const float> coil, std::size_t n_coil, Parts<const float> body, std::size_t n_body,
                          const moltrav_pars& pars);
 
 // Writes the complex sensitivity maps (interleaved pairs, the coil array's
 // shape dims) of every image into out. The body-coil array must hold every
 // image get_cur_bodycoil_image addresses. Images run in parallel in static
-// contiguous blocks; returns kStatusOutOfMemory when working memory could not
-// be had (out is then incomplete), else kStatusOk.
-int32_t compute_sensitivity_maps(ImageStack coil, ImageStack body, const std::vector<uint32_t>& dims, bool smooth,
-                                 bool extrapolate, const moltrav_pars& pars, float cutoff, float* out);
+// contiguous blocks; returns MapsFault::out_of_memory when working memory could
+// not be had (out is then incomplete).
+MapsFault compute_sensitivity_maps(Parts<const float> coil, Parts<const float> body,
+                                   const std::vector<uint32_t>& dims, bool smooth, bool extrapolate,
+                                   const moltrav_pars& pars, float cutoff, float* out);

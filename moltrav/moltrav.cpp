@@ -5,26 +5,23 @@
 #include <Eigen/Core>
 #include <cmath>
 #include <cstdint>
-#include <new>
 #include <vector>
 
+#include "Checks.h"
 #include "MoltravPars.h"
-#include "SensitivityMaps.h"
 #include "Output.h"
+#include "SensitivityMaps.h"
+#include "Views.h"
 #include "mexutil.h"
 
 namespace {
-
-// Array dimension (0-based) of the coils; the body-coil array is addressed as
-// if its size there were 1.
-constexpr std::size_t kCoilDim = 3;
 
 // A size beyond an array's own dimension count is 1.
 uint32_t size_at(const std::vector<uint32_t>& dims, std::size_t i) { return i < dims.size() ? dims[i] : 1; }
 
 bool read_switch(const mxArray* a, const char* type_msg, const char* empty_msg, const char* value_msg) {
   if (!mexutil::is_class(a, "double")) mexutil::fail(type_msg);
-  if (mxGetNumberOfElements(a) == 0) mexutil::fail(empty_msg);
+  if (!mexutil::has_elements(a)) mexutil::fail(empty_msg);
   const double v = mxGetScalar(a);
   // Truncated toward zero the value must be 0 or 1; not-a-number fails too.
   if (!(v > -1.0 && v < 2.0)) mexutil::fail(value_msg);
@@ -43,12 +40,19 @@ moltrav_pars read_config_file(const mxArray* pars) {
     const mxArray* f = mxGetFieldByNumber(pars, 0, i);
     const bool numeric = f != nullptr && (mxIsNumeric(f) || mxIsLogical(f)) && mxGetNumberOfElements(f) > 0;
     const double v = numeric ? mxGetScalar(f) : NAN;
-    if (!(v > -2147483649.0 && v < 2147483648.0)) {
+    if (!mexutil::truncates_to_int32(v)) {
       mexutil::fail("The parameter fields must be numbers within the 32-bit integer range.");
     }
     p[i] = static_cast<int32_t>(v);
   }
   return p;
+}
+
+void fail_on(MapsFault fault) {
+  switch (fault) {
+    case MapsFault::none: return;
+    case MapsFault::out_of_memory: mexutil::fail("Out of memory.");
+  }
 }
 
 }  // namespace
@@ -72,8 +76,8 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 
   const mxArray* coil = prhs[0];
   const mxArray* body = prhs[1];
-  if (!mexutil::is_class(coil, "single")) mexutil::fail("The coil images must be of type single.");
-  if (!mexutil::is_class(body, "single")) mexutil::fail("The bodycoil images must be of type single.");
+  mexutil::require_each({{coil, "The coil images"}, {body, "The bodycoil images"}}, mexutil::is_full_single,
+                        " must be of type single.");
 
   const std::vector<uint32_t> cd = mexutil::dims_u32(coil, "CoilImages");
   const std::vector<uint32_t> bd = mexutil::dims_u32(body, "BodycoilImages");
@@ -99,8 +103,8 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   }
 
   const moltrav_pars pars = read_config_file(nrhs == 5 ? prhs[4] : nullptr);
-  const ImageStack coil_stack{mexutil::data<const float>(coil), mxIsComplex(coil)};
-  const ImageStack body_stack{mexutil::data<const float>(body), mxIsComplex(body)};
+  const Parts<const float> coil_stack = mexutil::parts<const float>(coil);
+  const Parts<const float> body_stack = mexutil::parts<const float>(body);
   float cutoff = 0.0f;
   mexutil::run_guarded([&] {
     cutoff = global_mask_cutoff(coil_stack, mxGetNumberOfElements(coil), body_stack, mxGetNumberOfElements(body), pars);
@@ -109,9 +113,8 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   const std::vector<mwSize> out_dims(cd.begin(), cd.end());
   plhs[0] = mexutil::create_output(out_dims, mxSINGLE_CLASS, mxCOMPLEX);
   float* out = mexutil::data<float>(plhs[0]);
-  mexutil::run_guarded([&] {
-    if (compute_sensitivity_maps(coil_stack, body_stack, cd, smooth, extrapolate, pars, cutoff, out) != kStatusOk) {
-      throw std::bad_alloc();
-    }
-  });
+  MapsFault fault = MapsFault::none;
+  mexutil::run_guarded(
+      [&] { fault = compute_sensitivity_maps(coil_stack, body_stack, cd, smooth, extrapolate, pars, cutoff, out); });
+  fail_on(fault);
 }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <complex>
 #include <cstring>
@@ -8,17 +7,21 @@
 #include <vector>
 
 #include "KavrinObj.h"
+#include "ThreadCount.h"
 
 using kavrin::EdgePair;
 using kavrin::kNoEdge;
-using kavrin::PartView;
+using InPart = KavrinObj::InPart;
 using cf = std::complex<float>;
 
 namespace {
 
 // Interleaved storage as the MEX host hands complex arrays over.
-PartView re_of(const std::vector<cf>& v) { return kavrin::real_view(reinterpret_cast<const float*>(v.data()), true); }
-PartView im_of(const std::vector<cf>& v) { return kavrin::imag_view(reinterpret_cast<const float*>(v.data()), true); }
+Parts<const float> parts_of(const std::vector<cf>& v) {
+  return Parts<const float>::of(reinterpret_cast<const float*>(v.data()), true);
+}
+InPart re_of(const std::vector<cf>& v) { return parts_of(v).re; }
+InPart im_of(const std::vector<cf>& v) { return parts_of(v).im; }
 
 // Single precision after a solve of a few unknowns.
 constexpr float kSolveTol = 1e-6f;
@@ -88,7 +91,7 @@ TEST(CombinationFactors, SingleFoldedRowTakesTheLastCoilRow) {
   const std::vector<float> sens{1.0f, 4.0f, 1.0f, -2.0f};
   std::vector<cf> factors(4);
   EdgePair rows, slices;
-  ASSERT_EQ(obj.get_combination_factors(kavrin::real_view(sens.data(), false), PartView{}, {1, 2, 1, 2},
+  ASSERT_EQ(obj.get_combination_factors(InPart{sens.data()}, InPart{}, {1, 2, 1, 2},
                                         Eigen::MatrixXcd::Identity(2, 2), {1.0f, 2.0f, 1.0f}, 0.0, {}, factors,
                                         {1, 2, 1, 2}, {1, 4, 1}, rows, slices),
             1);
@@ -152,28 +155,25 @@ TEST(SenseRecon, SameResultOnAnyThreadCount) {
   const std::vector<cf> body = fill(nx * ny * nz * nloc);
   std::vector<cf> noise = fill(nc * nc);
   for (int64_t k = 0; k < nc; ++k) noise[k * nc + k] += cf(3.0f, 0.0f);
-  const std::vector<uint32_t> cd{nx, c1, c2, nc, 1, 1, 1, nloc};
-  const std::vector<uint32_t> sd{nx, ny, nz, nc, 1, 1, 1, nloc};
-  const std::vector<uint32_t> rd{nx, c1, c2, nc};
-  const std::vector<uint32_t> bd{nx, ny, nz, 1, 1, 1, 1, nloc};
-  const std::vector<uint32_t> nd{nc, nc};
-  const std::vector<uint32_t> od{nx, ny, nz, 1, 1, 1, 1, nloc};
+  const kavrin::Dims13 cd{nx, c1, c2, nc, 1, 1, 1, nloc, 1, 1, 1, 1, 1};
+  const kavrin::Dims13 sd{nx, ny, nz, nc, 1, 1, 1, nloc, 1, 1, 1, 1, 1};
+  const kavrin::Dims13 rd{nx, c1, c2, nc, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  const kavrin::Dims13 bd{nx, ny, nz, 1, 1, 1, 1, nloc, 1, 1, 1, 1, 1};
+  const kavrin::Dims13 nd{nc, nc, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  const kavrin::Dims13 od{nx, ny, nz, 1, 1, 1, 1, nloc, 1, 1, 1, 1, 1};
   const KavrinObj obj({nx, ny, nz});
   auto run = [&](int threads) {
     std::vector<cf> out(nx * ny * nz * nloc);
-    omp_set_num_threads(threads);
+    const ThreadCount scope(threads);
     float* o = reinterpret_cast<float*>(out.data());
-    EXPECT_EQ(obj.sense_recon(re_of(coil), im_of(coil), 8, cd, re_of(sens), im_of(sens), 8, sd, re_of(noise),
-                              im_of(noise), 2, nd, {nx, ny, nz}, re_of(ref), im_of(ref), 4, rd, re_of(body),
-                              im_of(body), 8, bd, 0.5, real_part(o), imag_part(o), od),
-              1);
+    EXPECT_EQ(obj.sense_recon({parts_of(coil), cd}, {parts_of(sens), sd}, {parts_of(noise), nd}, {parts_of(ref), rd},
+                              {parts_of(body), bd}, 0.5, {real_part(o), imag_part(o), od}),
+              kavrin::ReconFault::none);
     return out;
   };
-  const int all = omp_get_max_threads();
   const std::vector<cf> one = run(1);
-  const std::vector<cf> many = run(all > 1 ? all : 4);
+  const std::vector<cf> many = run(ThreadCount::many());
   const std::vector<cf> odd = run(5);
-  omp_set_num_threads(all);
   EXPECT_EQ(std::memcmp(one.data(), many.data(), one.size() * sizeof(cf)), 0);
   EXPECT_EQ(std::memcmp(one.data(), odd.data(), one.size() * sizeof(cf)), 0);
   std::size_t nonzero = 0;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <cstring>
 #include <random>
 #include <vector>
 
 #include "SensitivityMaps.h"
+#include "ThreadCount.h"
 
 namespace {
 
@@ -57,14 +57,17 @@ TEST(SensitivityMaps, IndependentOfThreadCount) {
   Stack a = random_stack({20, 17, 5, 3, 2}, 11);
   Stack b = a;
   const moltrav_pars pars = default_moltrav_pars();
-  const ImageStack coil{a.coil.data(), true}, body{a.body.data(), false};
+  const auto coil = Parts<const float>::of(a.coil.data(), true);
+  const auto body = Parts<const float>::of(a.body.data(), false);
   const float cutoff = global_mask_cutoff(coil, a.coil.size() / 2, body, a.body.size(), pars);
-  const int saved = omp_get_max_threads();
-  omp_set_num_threads(1);
-  ASSERT_EQ(compute_sensitivity_maps(coil, body, a.dims, true, true, pars, cutoff, a.out.data()), kStatusOk);
-  omp_set_num_threads(7);
-  ASSERT_EQ(compute_sensitivity_maps(coil, body, b.dims, true, true, pars, cutoff, b.out.data()), kStatusOk);
-  omp_set_num_threads(saved);
+  {
+    const ThreadCount scope(1);
+    ASSERT_EQ(compute_sensitivity_maps(coil, body, a.dims, true, true, pars, cutoff, a.out.data()), MapsFault::none);
+  }
+  {
+    const ThreadCount scope(7);
+    ASSERT_EQ(compute_sensitivity_maps(coil, body, b.dims, true, true, pars, cutoff, b.out.data()), MapsFault::none);
+  }
   EXPECT_EQ(std::memcmp(a.out.data(), b.out.data(), a.out.size() * sizeof(float)), 0);
   EXPECT_EQ(std::count(a.out.begin(), a.out.end(), -7.0f), 0);  // every element written
 }
@@ -73,7 +76,8 @@ TEST(SensitivityMaps, GlobalCutoffByMode) {
   // Body: all 2 (range 0 -> cutoff 1); coil magnitudes: 90 x 1 and 10 x 11 -> 3.
   std::vector<float> body(100, 2.0f), coil;
   for (int k = 0; k < 100; ++k) coil.insert(coil.end(), {k < 90 ? 0.6f : 6.6f, k < 90 ? 0.8f : 8.8f});
-  const ImageStack c{coil.data(), true}, b{body.data(), false};
+  const auto c = Parts<const float>::of(coil.data(), true);
+  const auto b = Parts<const float>::of(body.data(), false);
   for (auto [mode, want] : std::vector<std::pair<int32_t, float>>{{1, 1.0f}, {2, 3.0f}, {3, 0.0f}, {0, 0.0f}, {9, 0.0f}}) {
     moltrav_pars pars = default_moltrav_pars();
     pars[mask_mode] = mode;
@@ -87,9 +91,9 @@ TEST(SensitivityMaps, WorkingMemoryFailureIsAStatus) {
 #endif
   // The working images of a 2^25 x 2^25 image cannot be had; the input is never read.
   std::vector<float> dummy(2, 1.0f), out(2);
-  const ImageStack s{dummy.data(), false};
+  const auto s = Parts<const float>::of(dummy.data(), false);
   EXPECT_EQ(compute_sensitivity_maps(s, s, {1u << 25, 1u << 25}, true, true, default_moltrav_pars(), 0.0f, out.data()),
-            kStatusOutOfMemory);
+            MapsFault::out_of_memory);
 }
 
 }  // namespace
