@@ -156,9 +156,9 @@ struct Location {
 // along which sensitivities and factors lie next to each other in memory.
 class FactorWorker {
  public:
-  FactorWorker(const Location& loc, std::vector<Factor>& factors, kavrin::WorkerStatus& status)
+  FactorWorker(const Location& loc, std::vector<Factor>& factors, workers::WorkerStatus& status)
       : loc_(loc), factors_(factors), status_(status) {
-    std::tie(x_first_, x_end_) = kavrin::worker_block(loc.s[0]);
+    std::tie(x_first_, x_end_) = workers::worker_block(loc.s[0]);
   }
 
   // Solves folded row yf and slice zf of the block; false when the worker
@@ -300,7 +300,7 @@ class FactorWorker {
 
   const Location& loc_;
   std::vector<Factor>& factors_;
-  kavrin::WorkerStatus& status_;
+  workers::WorkerStatus& status_;
   int64_t x_first_ = 0, x_end_ = 0;
   Scratch w_;
 };
@@ -327,7 +327,7 @@ int32_t KavrinObj::get_combination_factors(InPart sens_re, InPart sens_im, const
   const Location loc{s, rows, slices, sample, sens_re, static_cast<bool>(sens_im), psi_inv,
                      psi_inv.isIdentity(0.0), rho, body_mag, g};
 
-  kavrin::WorkerStatus status;
+  workers::WorkerStatus status;
 #pragma omp parallel
   {
     try {

@@ -70,7 +70,7 @@ struct Scratch {
 // One worker's share of the unfolding: the columns of its static block, in runs.
 class UnfoldWorker {
  public:
-  UnfoldWorker(const Image& im, kavrin::WorkerStatus& status) : im_(im), status_(status) {}
+  UnfoldWorker(const Image& im, workers::WorkerStatus& status) : im_(im), status_(status) {}
 
   // Unfolds coil row i and slice j of columns [x0, x1). The points of a run of
   // neighbouring columns share their memory lines in the factor maps, so each
@@ -186,7 +186,7 @@ class UnfoldWorker {
   }
 
   const Image& im_;
-  kavrin::WorkerStatus& status_;
+  workers::WorkerStatus& status_;
   Scratch w_;
 };
 
@@ -253,7 +253,7 @@ int32_t KavrinObj::unfold(InPart coil_re, InPart coil_im, const Dims4& c, const 
     }
   }
 
-  kavrin::WorkerStatus status;
+  workers::WorkerStatus status;
   // A width other than the coil images' wraps columns into neighbouring output
   // rows, where two columns may meet: such calls run in column order on one
   // thread, one column at a time.
@@ -263,7 +263,7 @@ int32_t KavrinObj::unfold(InPart coil_re, InPart coil_im, const Dims4& c, const 
   {
     try {
       UnfoldWorker worker(im, status);
-      const auto [x_first, x_end] = kavrin::worker_block(c[0]);
+      const auto [x_first, x_end] = workers::worker_block(c[0]);
       for (int64_t x0 = x_first; x0 < x_end; x0 += run) {
         const int64_t x1 = std::min(x0 + run, x_end);
         for (int64_t i = 0; i < c[1]; ++i) {

@@ -129,7 +129,7 @@ MapsFault compute_sensitivity_maps(Parts<const float> coil, Parts<const float> b
   // No barrier inside, so a thread that fails simply stops its block.
 #pragma omp parallel
   {
-    const auto [first, last] = kavrin::worker_block(images);
+    const auto [first, last] = workers::worker_block(images);
     if (first < last) {
       try {
         Workspace w(rows * cols);

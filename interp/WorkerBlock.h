@@ -9,7 +9,7 @@
 
 #include <omp.h>
 
-namespace kavrin {
+namespace workers {
 
 // The share of n loop items that OpenMP's static schedule gives the calling
 // worker: n / t items each, the first n % t workers one more.
@@ -50,4 +50,4 @@ class WorkerStatus {
   std::atomic<bool> out_of_memory_{false};
 };
 
-}  // namespace kavrin
+}  // namespace workers
