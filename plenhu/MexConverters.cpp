@@ -18,6 +18,22 @@ bool cast_from(const mxArray* a, OutputType type, void* out, std::size_t n) {
   return cast_elements(re, complex ? re + 1 : nullptr, complex ? 2 : 1, n, type, out);
 }
 
+// cast_from for the element type of array's class; false for a class it cannot read.
+bool cast_by_class(const mxArray* array, OutputType type, void* out, std::size_t n) {
+  switch (mxGetClassID(array)) {
+    case mxDOUBLE_CLASS: return cast_from<double>(array, type, out, n);
+    case mxSINGLE_CLASS: return cast_from<float>(array, type, out, n);
+    case mxUINT8_CLASS: return cast_from<uint8_t>(array, type, out, n);
+    case mxUINT16_CLASS: return cast_from<uint16_t>(array, type, out, n);
+    case mxUINT32_CLASS: return cast_from<uint32_t>(array, type, out, n);
+    case mxINT8_CLASS: return cast_from<int8_t>(array, type, out, n);
+    case mxINT16_CLASS: return cast_from<int16_t>(array, type, out, n);
+    case mxINT32_CLASS: return cast_from<int32_t>(array, type, out, n);
+    case mxUINT64_CLASS: return cast_from<uint64_t>(array, type, out, n);
+    default: return false;
+  }
+}
+
 // The element type of a label column.
 template <typename Column>
 using element_of = typename std::decay_t<Column>::value_type;
@@ -27,19 +43,7 @@ using element_of = typename std::decay_t<Column>::value_type;
 bool MEX_cast_input(const mxArray* array, OutputType type, void* out, std::size_t n) {
   if (!array) return false;
   n = std::min<std::size_t>(n, mxGetNumberOfElements(array));
-  bool done = false;
-  if (!mxIsSparse(array)) {
-    using mexutil::is_class;
-    if (is_class(array, "double")) done = cast_from<double>(array, type, out, n);
-    else if (is_class(array, "single")) done = cast_from<float>(array, type, out, n);
-    else if (is_class(array, "uint8")) done = cast_from<uint8_t>(array, type, out, n);
-    else if (is_class(array, "uint16")) done = cast_from<uint16_t>(array, type, out, n);
-    else if (is_class(array, "uint32")) done = cast_from<uint32_t>(array, type, out, n);
-    else if (is_class(array, "int8")) done = cast_from<int8_t>(array, type, out, n);
-    else if (is_class(array, "int16")) done = cast_from<int16_t>(array, type, out, n);
-    else if (is_class(array, "int32")) done = cast_from<int32_t>(array, type, out, n);
-    else if (is_class(array, "uint64")) done = cast_from<uint64_t>(array, type, out, n);
-  }
+  const bool done = !mxIsSparse(array) && cast_by_class(array, type, out, n);
   if (!done) throw std::string("Datatype not supported.");
   return true;
 }

@@ -13,10 +13,9 @@
 
 namespace {
 const std::pair<const char*, mxClassID> kClasses[] = {
-    {"double", mxDOUBLE_CLASS}, {"single", mxSINGLE_CLASS}, {"uint32", mxUINT32_CLASS},
-    {"int32", mxINT32_CLASS},   {"uint16", mxUINT16_CLASS}, {"int16", mxINT16_CLASS},
-    {"uint8", mxUINT8_CLASS},   {"int8", mxINT8_CLASS},     {"uint64", mxUINT64_CLASS},
-    {"int64", mxINT64_CLASS}};
+    {"double", mxDOUBLE_CLASS}, {"single", mxSINGLE_CLASS}, {"uint32", mxUINT32_CLASS}, {"int32", mxINT32_CLASS},
+    {"uint16", mxUINT16_CLASS}, {"int16", mxINT16_CLASS},   {"uint8", mxUINT8_CLASS},   {"int8", mxINT8_CLASS},
+    {"uint64", mxUINT64_CLASS}, {"int64", mxINT64_CLASS}};
 }  // namespace
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
@@ -29,7 +28,9 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   mxArray* pack = packed ? mxCreateCellMatrix(1, nout) : nullptr;
   for (mwSize k = 0; k < nout && (packed || static_cast<int>(k) < (nlhs > 0 ? nlhs : 1)); ++k) {
     const mxArray* spec = mxGetCell(prhs[0], k);
-    if (!spec || !mxIsCell(spec) || mxGetNumberOfElements(spec) != 3) mexutil::fail("Each spec is {class, iscomplex, dims}.");
+    if (!spec || !mxIsCell(spec) || mxGetNumberOfElements(spec) != 3) {
+      mexutil::fail("Each spec is {class, iscomplex, dims}.");
+    }
     char cls[16] = {0};
     mxGetString(mxGetCell(spec, 0), cls, sizeof cls);
     const bool cplx = mxGetScalar(mxGetCell(spec, 1)) != 0;
