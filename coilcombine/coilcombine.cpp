@@ -51,9 +51,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (method == 1) {
     plhs[0] = mexutil::create_output(out_dims, mxSINGLE_CLASS, mxREAL, mexutil::Fill::Overwritten);
     Strided<float> out{mexutil::data<float>(plhs[0])};
-    mexutil::run_guarded([&] {
-      mexutil::with_parts<float>(data, [&](auto re, auto im) { sos(re, im, dims, d, out); });
-    });
+    mexutil::run_guarded(
+        [&] { mexutil::with_parts<float>(data, [&](auto re, auto im) { sos(re, im, dims, d, out); }); });
   } else {
     plhs[0] = mexutil::create_output(out_dims, mxSINGLE_CLASS, mxCOMPLEX, mexutil::Fill::Overwritten);
     float* o = mexutil::data<float>(plhs[0]);

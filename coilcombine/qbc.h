@@ -25,7 +25,8 @@ void qbc(V re, V im, CoilDims dims, int dim, W outRe, W outIm) {
       const float mag = std::sqrt(c0.real() * c0.real() + c0.imag() * c0.imag());
       if (mag > best) {
         const std::complex<float> z = c0 / sample(p + L.b);
-        const float angle = static_cast<float>(std::atan2(static_cast<double>(z.imag()), static_cast<double>(z.real())));
+        const float angle =
+            static_cast<float>(std::atan2(static_cast<double>(z.imag()), static_cast<double>(z.real())));
         e = angle < 0.0f ? -1.0f : 1.0f;
         best = mag;
       }

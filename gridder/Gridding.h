@@ -52,8 +52,8 @@ inline std::size_t axis_tap_room(double os, double width, uint32_t size) {
 // their count, 0 when there are none. Bounds are clipped while still floating
 // point: NaN and infinite positions fail the final comparison and never reach
 // an integer conversion.
-inline std::size_t axis_taps(double k, double half, double os, double width, uint32_t size, int64_t h,
-                             const double* kb, int64_t& first, double* out) {
+inline std::size_t axis_taps(double k, double half, double os, double width, uint32_t size, int64_t h, const double* kb,
+                             int64_t& first, double* out) {
   double lo = std::ceil((k - half) * os);
   double hi = std::floor((k + half) * os);
   const double lowest = static_cast<double>(-h);
@@ -101,10 +101,9 @@ bool nonzero(DataView data_re, DataView data_im, int64_t e) {
 
 // Spreads the first len samples of a block into output column t.
 template <bool DataComplex, bool WeightComplex, typename DataView, typename WeightView, typename OutView>
-void spread_block(const SampleTaps* block, std::size_t len, const double* weights,
-                  double norm, int64_t t, int64_t m, int64_t column_size, int64_t kx_size, int64_t kxy_size,
-                  DataView data_re, DataView data_im, WeightView weight_re, WeightView weight_im, OutView out_re,
-                  OutView out_im) {
+void spread_block(const SampleTaps* block, std::size_t len, const double* weights, double norm, int64_t t, int64_t m,
+                  int64_t column_size, int64_t kx_size, int64_t kxy_size, DataView data_re, DataView data_im,
+                  WeightView weight_re, WeightView weight_im, OutView out_re, OutView out_im) {
   for (std::size_t b = 0; b < len; ++b) {
     if (b + kPrefetchAhead < len) {
       prefetch_rows(block[b + kPrefetchAhead], t * column_size, kx_size, kxy_size, out_re);
@@ -147,9 +146,9 @@ void spread_block(const SampleTaps* block, std::size_t len, const double* weight
 
 template <bool DataComplex, bool WeightComplex, typename KposView, typename DataView, typename WeightView,
           typename OutView>
-void grid_kspace(const GridSize& grid, const std::vector<double>& kb, double norm, float os, float width,
-                 KposView kpos, DataView data_re, DataView data_im, WeightView weight_re, WeightView weight_im,
-                 int64_t m, int64_t n, OutView out_re, OutView out_im) {
+void grid_kspace(const GridSize& grid, const std::vector<double>& kb, double norm, float os, float width, KposView kpos,
+                 DataView data_re, DataView data_im, WeightView weight_re, WeightView weight_im, int64_t m, int64_t n,
+                 OutView out_re, OutView out_im) {
   const int64_t kx_size = grid.size[0];
   const int64_t kxy_size = kx_size * grid.size[1];
   const int64_t column_size = kxy_size * grid.size[2];
@@ -161,8 +160,8 @@ void grid_kspace(const GridSize& grid, const std::vector<double>& kb, double nor
   std::size_t room[3];
   for (int a = 0; a < 3; ++a) room[a] = axis_tap_room(o, w, grid.size[a]);
   const std::size_t per_sample = room[0] + room[1] + room[2];
-  const std::size_t block_samples = std::max<std::size_t>(
-      1, std::min({kBlockSamples, kBlockWeights / per_sample, static_cast<std::size_t>(m)}));
+  const std::size_t block_samples =
+      std::max<std::size_t>(1, std::min({kBlockSamples, kBlockWeights / per_sample, static_cast<std::size_t>(m)}));
   std::vector<SampleTaps> block(block_samples);
   std::vector<double> weights(block_samples * per_sample);
   auto find_taps = [&](int64_t i, SampleTaps& s, std::size_t base) {
@@ -203,23 +202,23 @@ void grid_kspace(const GridSize& grid, const std::vector<double>& kb, double nor
 // the output. Columns write disjoint blocks and samples are taken in order, so
 // each output element sums its contributions in sample order.
 template <typename KposView, typename DataView, typename WeightView, typename OutView>
-void grid_kspace(const GridSize& grid, const std::vector<double>& kb, double norm, float os, float width,
-                 KposView kpos, DataView data_re, DataView data_im, WeightView weight_re, WeightView weight_im,
-                 int64_t m, int64_t n, OutView out_re, OutView out_im) {
+void grid_kspace(const GridSize& grid, const std::vector<double>& kb, double norm, float os, float width, KposView kpos,
+                 DataView data_re, DataView data_im, WeightView weight_re, WeightView weight_im, int64_t m, int64_t n,
+                 OutView out_re, OutView out_im) {
   assert(kb.size() == static_cast<std::size_t>(kKernelTableSize));
   if (m < 1 || n < 1) return;
   using gridding_detail::grid_kspace;
   if (data_im && weight_im) {
-    grid_kspace<true, true>(grid, kb, norm, os, width, kpos, data_re, data_im, weight_re, weight_im, m, n,
-                            out_re, out_im);
+    grid_kspace<true, true>(grid, kb, norm, os, width, kpos, data_re, data_im, weight_re, weight_im, m, n, out_re,
+                            out_im);
   } else if (data_im) {
-    grid_kspace<true, false>(grid, kb, norm, os, width, kpos, data_re, data_im, weight_re, weight_im, m, n,
-                             out_re, out_im);
+    grid_kspace<true, false>(grid, kb, norm, os, width, kpos, data_re, data_im, weight_re, weight_im, m, n, out_re,
+                             out_im);
   } else if (weight_im) {
-    grid_kspace<false, true>(grid, kb, norm, os, width, kpos, data_re, data_im, weight_re, weight_im, m, n,
-                             out_re, out_im);
+    grid_kspace<false, true>(grid, kb, norm, os, width, kpos, data_re, data_im, weight_re, weight_im, m, n, out_re,
+                             out_im);
   } else {
-    grid_kspace<false, false>(grid, kb, norm, os, width, kpos, data_re, data_im, weight_re, weight_im, m, n,
-                              out_re, out_im);
+    grid_kspace<false, false>(grid, kb, norm, os, width, kpos, data_re, data_im, weight_re, weight_im, m, n, out_re,
+                              out_im);
   }
 }

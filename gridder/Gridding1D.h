@@ -14,8 +14,8 @@
 #include "Interp1.h"
 
 template <typename KposView, typename DataView, typename OutView>
-void grid_1d(const GridSize& grid, float os, KposView kpos, DataView data_re, DataView data_im, int64_t m,
-             int64_t n, OutView out_re, OutView out_im) {
+void grid_1d(const GridSize& grid, float os, KposView kpos, DataView data_re, DataView data_im, int64_t m, int64_t n,
+             OutView out_re, OutView out_im) {
   assert(m <= std::numeric_limits<int32_t>::max() && n <= std::numeric_limits<int32_t>::max());
   // Interp1 writes Kx*N results: with Ky or Kz of 0 the output has no room for them.
   if (grid.size[1] == 0 || grid.size[2] == 0) return;

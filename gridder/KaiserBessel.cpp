@@ -8,7 +8,7 @@ namespace {
 // Abramowitz and Stegun 9.8.1: I0(x) = sum a_k (x / 3.75)^(2k), |x| < 3.75.
 constexpr double kSmallCoef[] = {1.0, 3.5156229, 3.0899424, 1.2067492, 0.2659732, 0.0360768, 0.0045813};
 // Abramowitz and Stegun 9.8.2: sqrt(x) exp(-x) I0(x) = sum b_k (3.75 / x)^k, x >= 3.75.
-constexpr double kLargeCoef[] = {0.39894228, 0.01328592, 0.00225319, -0.00157565, 0.00916281,
+constexpr double kLargeCoef[] = {0.39894228,  0.01328592, 0.00225319,  -0.00157565, 0.00916281,
                                  -0.02057706, 0.02635537, -0.01647633, 0.00392377};
 constexpr double kBesselSplit = 3.75;
 constexpr double kPi = 3.141592653589793;

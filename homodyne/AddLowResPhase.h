@@ -25,9 +25,7 @@ namespace homodyne_detail {
 constexpr std::size_t kDims = 13;
 constexpr std::size_t kVolumeDim = 3;
 
-inline int64_t volume_elements(const std::vector<uint32_t>& d) {
-  return static_cast<int64_t>(d[0]) * d[1] * d[2];
-}
+inline int64_t volume_elements(const std::vector<uint32_t>& d) { return static_cast<int64_t>(d[0]) * d[1] * d[2]; }
 
 inline int64_t volume_count(const std::vector<uint32_t>& d) {
   int64_t v = 1;

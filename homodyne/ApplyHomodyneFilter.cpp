@@ -38,8 +38,8 @@ void check_range_shape(const mxArray* r, int axis) {
 
 template <class In>
 void crop_and_weight(In re, In im, const std::array<int64_t, 3>& n, int64_t volumes,
-                     const std::array<int64_t, 3>& first, const std::array<int64_t, 3>& osize,
-                     float* out, const std::array<std::vector<float>, 3>& w, int32_t count) {
+                     const std::array<int64_t, 3>& first, const std::array<int64_t, 3>& osize, float* out,
+                     const std::array<std::vector<float>, 3>& w, int32_t count) {
   crop_volumes(re, im, n, volumes, first, osize, real_part(out), imag_part(out));
   weight_volumes(re, im, n, volumes, w[0], w[1], w[2], count);
 }
@@ -104,8 +104,7 @@ void ApplyHomodyneFilter(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prh
 
   float* out = mexutil::data<float>(plhs[0]);
   mexutil::run_guarded([&] {
-    mexutil::with_parts<float>(data, [&](auto re, auto im) {
-      crop_and_weight(re, im, n, volumes, first, osize, out, weights, count);
-    });
+    mexutil::with_parts<float>(
+        data, [&](auto re, auto im) { crop_and_weight(re, im, n, volumes, first, osize, out, weights, count); });
   });
 }

@@ -62,8 +62,7 @@ FilterStatus calculate_filter(int32_t n, const double* range, float* weights, in
 
 FilterStatus homodyne_axis_filter(int32_t n, const double* range, float* weights, int32_t* pair) {
   const int32_t whole[2] = {0, n - 1};
-  if (range == nullptr || std::fabs(range[0] + range[1]) <= kSymmetricSum ||
-      std::isnan(range[0] + range[1])) {
+  if (range == nullptr || std::fabs(range[0] + range[1]) <= kSymmetricSum || std::isnan(range[0] + range[1])) {
     std::copy(whole, whole + 2, pair);
     return FilterStatus::rejected;
   }

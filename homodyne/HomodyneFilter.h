@@ -43,9 +43,8 @@ FilterStatus homodyne_axis_filter(int32_t n, const double* range, float* weights
 // osize[0..2]). The imaginary views may be absent; then the output's imaginary
 // part is left as it is.
 template <class In, class Out>
-void crop_volumes(In re, In im, const std::array<int64_t, 3>& n, int64_t volumes,
-                  const std::array<int64_t, 3>& first, const std::array<int64_t, 3>& osize,
-                  Out ore, Out oim) {
+void crop_volumes(In re, In im, const std::array<int64_t, 3>& n, int64_t volumes, const std::array<int64_t, 3>& first,
+                  const std::array<int64_t, 3>& osize, Out ore, Out oim) {
   const int64_t vol_in = n[0] * n[1] * n[2];
   const int64_t vol_out = osize[0] * osize[1] * osize[2];
   // Both parts of interleaved arrays: rows copy as blocks of (re, im) pairs.
@@ -73,9 +72,8 @@ void crop_volumes(In re, In im, const std::array<int64_t, 3>& n, int64_t volumes
 // power((wx[i] * wy[j]) * wz[k]), in place; volumes run in parallel, one
 // thread each.
 template <class View, class Power>
-void weight_volumes_by(View re, View im, const std::array<int64_t, 3>& n, int64_t volumes,
-                       const std::vector<float>& wx, const std::vector<float>& wy,
-                       const std::vector<float>& wz, Power power) {
+void weight_volumes_by(View re, View im, const std::array<int64_t, 3>& n, int64_t volumes, const std::vector<float>& wx,
+                       const std::vector<float>& wy, const std::vector<float>& wz, Power power) {
   const int64_t vol = n[0] * n[1] * n[2];
   float* const pairs = pair_base(re, im);
 #pragma omp parallel for schedule(static)
@@ -126,9 +124,8 @@ struct HomodynePower {
 // divided in single precision. count 0 leaves the data as it is: every weight
 // is 1 then.
 template <class View>
-void weight_volumes(View re, View im, const std::array<int64_t, 3>& n, int64_t volumes,
-                    const std::vector<float>& wx, const std::vector<float>& wy,
-                    const std::vector<float>& wz, int32_t count) {
+void weight_volumes(View re, View im, const std::array<int64_t, 3>& n, int64_t volumes, const std::vector<float>& wx,
+                    const std::vector<float>& wy, const std::vector<float>& wz, int32_t count) {
   assert(static_cast<int64_t>(wx.size()) == n[0] && static_cast<int64_t>(wy.size()) == n[1] &&
          static_cast<int64_t>(wz.size()) == n[2]);
   if (count <= 0) return;

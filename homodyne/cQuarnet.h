@@ -52,8 +52,8 @@ inline bool make_plan(const int32_t* sizes, int32_t ndims, int32_t axis, bool fo
 template <class View>
 void shift_part(View x, const ShiftPlan& p) {
   const int64_t b = p.n - p.a;
-  const int64_t tail = b * p.len;   // elements in the scratch
-  const int64_t head = p.a * p.len; // elements that move up
+  const int64_t tail = b * p.len;    // elements in the scratch
+  const int64_t head = p.a * p.len;  // elements that move up
   if (tail == 0 || p.vol == 0 || p.volumes <= 0) return;
   const int64_t team = std::max<int64_t>(1, std::min<int64_t>(omp_get_max_threads(), p.volumes));
   std::vector<float> scratch(static_cast<std::size_t>(team * tail));
@@ -70,8 +70,7 @@ void shift_part(View x, const ShiftPlan& p) {
 }
 
 template <class View>
-void shift(View re, View im, const int32_t* sizes, int32_t ndims, int32_t axis, int32_t want_axis,
-           bool forward) {
+void shift(View re, View im, const int32_t* sizes, int32_t ndims, int32_t axis, int32_t want_axis, bool forward) {
   ShiftPlan p;
   if (axis != want_axis || !make_plan(sizes, ndims, axis, forward, p)) return;
   shift_part(re, p);

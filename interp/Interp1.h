@@ -60,16 +60,14 @@ U get_pchip_end(T h1, T h2, U s1, U s2) {
 // Nearest sample of the interval: y[i1] when d/h < 0.5, else y[i2] (the later
 // sample also for the undefined ratio of a zero-width interval).
 template <typename YView, typename OutView, typename T>
-void nearest_interpolation(YView y, OutView out, T h, T d, std::ptrdiff_t i1, std::ptrdiff_t i2,
-                           std::ptrdiff_t o) {
+void nearest_interpolation(YView y, OutView out, T h, T d, std::ptrdiff_t i1, std::ptrdiff_t i2, std::ptrdiff_t o) {
   const T r = d / h;
   out[o] = r < T(0.5) ? y[i1] : y[i2];
 }
 
 // The interval's line through y[i1] and y[i2], evaluated at offset d from its start.
 template <typename YView, typename OutView, typename T>
-void linear_interpolation(YView y, OutView out, T h, T d, std::ptrdiff_t i1, std::ptrdiff_t i2,
-                          std::ptrdiff_t o) {
+void linear_interpolation(YView y, OutView out, T h, T d, std::ptrdiff_t i1, std::ptrdiff_t i2, std::ptrdiff_t o) {
   const auto y1 = y[i1];
   out[o] = y1 + ((y[i2] - y1) / h) * d;
 }
@@ -198,12 +196,10 @@ void part_values(interpolation_method_enum method, const QueryGeometry<T>& g, in
       break;
     case interp1_cubic:
       each_result<SeriesLayout>(g, nx, ny, nxi, [&](int32_t q, std::ptrdiff_t i1, std::ptrdiff_t yk, std::ptrdiff_t o) {
-        cubic_interpolation(y, out, g.hp[q], g.h[q], g.hn[q], g.d[q], g.i[q], nx, i1 - yk, i1, i1 + yk, i1 + 2 * yk,
-                            o);
+        cubic_interpolation(y, out, g.hp[q], g.h[q], g.hn[q], g.d[q], g.i[q], nx, i1 - yk, i1, i1 + yk, i1 + 2 * yk, o);
       });
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -51,23 +51,35 @@ namespace detail {
 
 struct Nearest {
   template <typename T, typename U, int32_t N, typename... A>
-  static void unrolled(A... a) { interpolate_nearest_unrolled<T, U, N>(a...); }
+  static void unrolled(A... a) {
+    interpolate_nearest_unrolled<T, U, N>(a...);
+  }
   template <typename T, typename U, typename... A>
-  static void general(A... a) { interpolate_nearest<T, U>(a...); }
+  static void general(A... a) {
+    interpolate_nearest<T, U>(a...);
+  }
 };
 
 struct Linear {
   template <typename T, typename U, int32_t N, typename... A>
-  static void unrolled(A... a) { interpolate_linear_unrolled<T, U, N>(a...); }
+  static void unrolled(A... a) {
+    interpolate_linear_unrolled<T, U, N>(a...);
+  }
   template <typename T, typename U, typename... A>
-  static void general(A... a) { interpolate_linear<T, U>(a...); }
+  static void general(A... a) {
+    interpolate_linear<T, U>(a...);
+  }
 };
 
 struct Bicubic {
   template <typename T, typename U, int32_t N, typename... A>
-  static void unrolled(A... a) { interpolate_bicubic_unrolled<T, U, N>(a...); }
+  static void unrolled(A... a) {
+    interpolate_bicubic_unrolled<T, U, N>(a...);
+  }
   template <typename T, typename U, typename... A>
-  static void general(A... a) { interpolate_bicubic<T, U>(a...); }
+  static void general(A... a) {
+    interpolate_bicubic<T, U>(a...);
+  }
 };
 
 // Calls run with the kernel family of method; throws for an unknown method.
@@ -83,11 +95,11 @@ void with_family(InterpolationMethod method, Run&& run) {
 
 // Counts 1 to 9 take the unrolled kernel of that count, any other the general one.
 template <typename Family, typename T, typename U>
-void run_volumes(int32_t nvol, U* out, const U* V, const T* xi, const T* yi, const T* zi, int64_t npts,
-                 int32_t ny, int32_t nx, int32_t nz, const AxisMap<T>& m) {
+void run_volumes(int32_t nvol, U* out, const U* V, const T* xi, const T* yi, const T* zi, int64_t npts, int32_t ny,
+                 int32_t nx, int32_t nz, const AxisMap<T>& m) {
   const auto unrolled = [&](auto n) {
-    Family::template unrolled<T, U, decltype(n)::value>(out, V, xi, yi, zi, npts, ny, nx, nz, m.sx, m.ox, m.sy,
-                                                       m.oy, m.sz, m.oz);
+    Family::template unrolled<T, U, decltype(n)::value>(out, V, xi, yi, zi, npts, ny, nx, nz, m.sx, m.ox, m.sy, m.oy,
+                                                        m.sz, m.oz);
   };
   switch (nvol) {
     case 1: return unrolled(Volumes<1>{});
@@ -100,8 +112,7 @@ void run_volumes(int32_t nvol, U* out, const U* V, const T* xi, const T* yi, con
     case 8: return unrolled(Volumes<8>{});
     case 9: return unrolled(Volumes<9>{});
     default:
-      Family::template general<T, U>(out, V, xi, yi, zi, npts, ny, nx, nz, nvol, m.sx, m.ox, m.sy, m.oy, m.sz,
-                                     m.oz);
+      Family::template general<T, U>(out, V, xi, yi, zi, npts, ny, nx, nz, nvol, m.sx, m.ox, m.sy, m.oy, m.sz, m.oz);
   }
 }
 
@@ -110,8 +121,8 @@ void run_volumes(int32_t nvol, U* out, const U* V, const T* xi, const T* yi, con
 // One volume (nvox elements) at npts points.
 template <typename T, typename U>
 void interp3_single_vol(const T* x, const T* y, const T* z, const U* V, int32_t ny, int32_t nx, int32_t nz,
-                        int64_t nvox, const T* xi, const T* yi, const T* zi, int64_t npts,
-                        InterpolationMethod method, U* out) {
+                        int64_t nvox, const T* xi, const T* yi, const T* zi, int64_t npts, InterpolationMethod method,
+                        U* out) {
   const AxisMap<T> m = axis_map(x, y, z, ny, nx, nz, nvox - 1);
   detail::with_family(method, [&](auto family) {
     detail::run_volumes<decltype(family), T, U>(1, out, V, xi, yi, zi, npts, ny, nx, nz, m);
@@ -120,9 +131,9 @@ void interp3_single_vol(const T* x, const T* y, const T* z, const U* V, int32_t 
 
 // nvol volumes (ntot elements in all) at nall / nvol points each; out holds nall values.
 template <typename T, typename U>
-void interp3_multi_vol(const T* x, const T* y, const T* z, const U* V, int32_t ny, int32_t nx, int32_t nz,
-                       int64_t ntot, int32_t nvol, const T* xi, const T* yi, const T* zi, int64_t nall,
-                       InterpolationMethod method, U* out) {
+void interp3_multi_vol(const T* x, const T* y, const T* z, const U* V, int32_t ny, int32_t nx, int32_t nz, int64_t ntot,
+                       int32_t nvol, const T* xi, const T* yi, const T* zi, int64_t nall, InterpolationMethod method,
+                       U* out) {
   // A count of 0 or less has no points to divide among; nothing is written.
   const int64_t npts = nvol > 0 ? nall / nvol : 0;
   assert(nvol <= 0 || ntot >= int64_t{nvol} * ny * nx * nz);
@@ -134,8 +145,8 @@ void interp3_multi_vol(const T* x, const T* y, const T* z, const U* V, int32_t n
 
 // The value of one volume at one point, as interp3_single_vol gives it.
 template <typename T, typename U>
-U interp3_single_point(const T* x, const T* y, const T* z, const U* V, int32_t ny, int32_t nx, int32_t nz,
-                       int64_t nvox, T xi, T yi, T zi, InterpolationMethod method) {
+U interp3_single_point(const T* x, const T* y, const T* z, const U* V, int32_t ny, int32_t nx, int32_t nz, int64_t nvox,
+                       T xi, T yi, T zi, InterpolationMethod method) {
   U value{};
   interp3_single_vol(x, y, z, V, ny, nx, nz, nvox, &xi, &yi, &zi, int64_t{1}, method, &value);
   return value;
@@ -145,8 +156,8 @@ U interp3_single_point(const T* x, const T* y, const T* z, const U* V, int32_t n
 // xisize: dimensions of out; its entries 0..2 count the points and, when V has
 // more than three dimensions, its entries from 3 on count the volumes.
 template <typename T, typename U>
-void interp3(const T* x, const T* y, const T* z, const U* V, std::vector<uint32_t> vsize, const T* xi,
-             const T* yi, const T* zi, std::vector<uint32_t> xisize, InterpolationMethod method, U* out) {
+void interp3(const T* x, const T* y, const T* z, const U* V, std::vector<uint32_t> vsize, const T* xi, const T* yi,
+             const T* zi, std::vector<uint32_t> xisize, InterpolationMethod method, U* out) {
   constexpr std::size_t kVolumeDims = 3;
   const bool single_volume = vsize.size() <= kVolumeDims;
   if (vsize.size() < kVolumeDims) vsize.resize(kVolumeDims, 1);

@@ -67,8 +67,8 @@ U cubic_sum(const CubicAxis<T>& w, const U& v0, const U& v1, const U& v2, const 
 }
 
 template <typename T, typename U, typename Count>
-void cubic_points(U* out, const U* V, const T* xi, const T* yi, const T* zi, int64_t npts, int32_t ny,
-                  int32_t nx, int32_t nz, Count nvol, T sx, T ox, T sy, T oy, T sz, T oz) {
+void cubic_points(U* out, const U* V, const T* xi, const T* yi, const T* zi, int64_t npts, int32_t ny, int32_t nx,
+                  int32_t nz, Count nvol, T sx, T ox, T sy, T oy, T sz, T oz) {
   if (ny <= 0 || nx <= 0 || nz <= 0) return;
   const std::ptrdiff_t nvox = std::ptrdiff_t{ny} * nx * nz;
   int32_t idx[kCubicNeighbours];
@@ -77,19 +77,20 @@ void cubic_points(U* out, const U* V, const T* xi, const T* yi, const T* zi, int
     const CubicAxis<T> r = cubic_axis(T(T(sy * yi[p]) + oy));
     const CubicAxis<T> s = cubic_axis(T(T(sz * zi[p]) + oz));
     indices_cubic(idx, c.base, r.base, s.base, ny, nx, nz);
-    for_each_volume(nvol, [&](int32_t v) __attribute__((always_inline)) {
-      const U* Vv = V + v * nvox;
-      U rows[4];
-      for (int d = 0; d < 4; ++d) {
-        U cols[4];
-        for (int b = 0; b < 4; ++b) {
-          const int32_t* k = idx + 4 * b + 16 * d;
-          cols[b] = cubic_sum(c, Vv[k[0]], Vv[k[1]], Vv[k[2]], Vv[k[3]]);
-        }
-        rows[d] = cubic_sum(r, cols[0], cols[1], cols[2], cols[3]);
-      }
-      out[v * npts + p] = cubic_sum(s, rows[0], rows[1], rows[2], rows[3]);
-    });
+    for_each_volume(
+        nvol, [&](int32_t v) __attribute__((always_inline)) {
+          const U* Vv = V + v * nvox;
+          U rows[4];
+          for (int d = 0; d < 4; ++d) {
+            U cols[4];
+            for (int b = 0; b < 4; ++b) {
+              const int32_t* k = idx + 4 * b + 16 * d;
+              cols[b] = cubic_sum(c, Vv[k[0]], Vv[k[1]], Vv[k[2]], Vv[k[3]]);
+            }
+            rows[d] = cubic_sum(r, cols[0], cols[1], cols[2], cols[3]);
+          }
+          out[v * npts + p] = cubic_sum(s, rows[0], rows[1], rows[2], rows[3]);
+        });
   }
 }
 
@@ -97,8 +98,8 @@ void cubic_points(U* out, const U* V, const T* xi, const T* yi, const T* zi, int
 
 // Exactly N volumes, the volume loop unrolled.
 template <typename T, typename U, int32_t N>
-void interpolate_bicubic_unrolled(U* out, const U* V, const T* xi, const T* yi, const T* zi, int64_t npts,
-                                  int32_t ny, int32_t nx, int32_t nz, T sx, T ox, T sy, T oy, T sz, T oz) {
+void interpolate_bicubic_unrolled(U* out, const U* V, const T* xi, const T* yi, const T* zi, int64_t npts, int32_t ny,
+                                  int32_t nx, int32_t nz, T sx, T ox, T sy, T oy, T sz, T oz) {
   static_assert(N >= 1, "an unrolled kernel writes at least one volume");
   detail::cubic_points(out, V, xi, yi, zi, npts, ny, nx, nz, Volumes<N>{}, sx, ox, sy, oy, sz, oz);
 }

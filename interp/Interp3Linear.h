@@ -19,9 +19,9 @@ namespace Interp3 {
 // The eight neighbours of base voxel (c, r, s), column offset fastest, then row,
 // then slice, each coordinate clamped to its axis. Bases well inside the volume
 // skip the clamping; both branches give the same indices.
-inline void indices_linear(int32_t& i000, int32_t& i100, int32_t& i010, int32_t& i110, int32_t& i001,
-                           int32_t& i101, int32_t& i011, int32_t& i111, int32_t c, int32_t r, int32_t s,
-                           const int32_t& ny, const int32_t& nx, const int32_t& nz) {
+inline void indices_linear(int32_t& i000, int32_t& i100, int32_t& i010, int32_t& i110, int32_t& i001, int32_t& i101,
+                           int32_t& i011, int32_t& i111, int32_t c, int32_t r, int32_t s, const int32_t& ny,
+                           const int32_t& nx, const int32_t& nz) {
   int32_t c0 = c, c1 = c + 1, r0 = r, r1 = r + 1, s0 = s, s1 = s + 1;
   if (!(c > 1 && c < nx - 2 && r > 1 && r < ny - 2 && s > 1 && s < nz - 2)) {
     c0 = clamp_index(c0, nx);
@@ -59,8 +59,8 @@ LinearAxis<T> linear_axis(T pos) {
 }
 
 template <typename T, typename U, typename Count>
-void linear_points(U* out, const U* V, const T* xi, const T* yi, const T* zi, int64_t npts, int32_t ny,
-                   int32_t nx, int32_t nz, Count nvol, T sx, T ox, T sy, T oy, T sz, T oz) {
+void linear_points(U* out, const U* V, const T* xi, const T* yi, const T* zi, int64_t npts, int32_t ny, int32_t nx,
+                   int32_t nz, Count nvol, T sx, T ox, T sy, T oy, T sz, T oz) {
   if (ny <= 0 || nx <= 0 || nz <= 0) return;
   const std::ptrdiff_t nvox = std::ptrdiff_t{ny} * nx * nz;
   for (int64_t p = 0; p < npts; ++p) {
@@ -105,16 +105,16 @@ void linear_points(U* out, const U* V, const T* xi, const T* yi, const T* zi, in
 
 // Exactly N volumes, the volume loop unrolled.
 template <typename T, typename U, int32_t N>
-void interpolate_linear_unrolled(U* out, const U* V, const T* xi, const T* yi, const T* zi, int64_t npts,
-                                 int32_t ny, int32_t nx, int32_t nz, T sx, T ox, T sy, T oy, T sz, T oz) {
+void interpolate_linear_unrolled(U* out, const U* V, const T* xi, const T* yi, const T* zi, int64_t npts, int32_t ny,
+                                 int32_t nx, int32_t nz, T sx, T ox, T sy, T oy, T sz, T oz) {
   static_assert(N >= 1, "an unrolled kernel writes at least one volume");
   detail::linear_points(out, V, xi, yi, zi, npts, ny, nx, nz, Volumes<N>{}, sx, ox, sy, oy, sz, oz);
 }
 
 // nvol volumes (none when nvol <= 0).
 template <typename T, typename U>
-void interpolate_linear(U* out, const U* V, const T* xi, const T* yi, const T* zi, int64_t npts, int32_t ny,
-                        int32_t nx, int32_t nz, int32_t nvol, T sx, T ox, T sy, T oy, T sz, T oz) {
+void interpolate_linear(U* out, const U* V, const T* xi, const T* yi, const T* zi, int64_t npts, int32_t ny, int32_t nx,
+                        int32_t nz, int32_t nvol, T sx, T ox, T sy, T oy, T sz, T oz) {
   detail::linear_points(out, V, xi, yi, zi, npts, ny, nx, nz, nvol, sx, ox, sy, oy, sz, oz);
 }
 

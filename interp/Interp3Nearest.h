@@ -24,8 +24,8 @@ T round_interp3(T x) {
 namespace detail {
 
 template <typename T, typename U, typename Count>
-void nearest_points(U* out, const U* V, const T* xi, const T* yi, const T* zi, int64_t npts, int32_t ny,
-                    int32_t nx, int32_t nz, Count nvol, T sx, T ox, T sy, T oy, T sz, T oz) {
+void nearest_points(U* out, const U* V, const T* xi, const T* yi, const T* zi, int64_t npts, int32_t ny, int32_t nx,
+                    int32_t nz, Count nvol, T sx, T ox, T sy, T oy, T sz, T oz) {
   if (ny <= 0 || nx <= 0 || nz <= 0) return;
   const std::ptrdiff_t nvox = std::ptrdiff_t{ny} * nx * nz;
   for (int64_t p = 0; p < npts; ++p) {
@@ -33,7 +33,8 @@ void nearest_points(U* out, const U* V, const T* xi, const T* yi, const T* zi, i
     const int32_t r = clamp_index(to_index(round_interp3(T(sy * yi[p]) + oy)) - 1, ny);
     const int32_t s = clamp_index(to_index(round_interp3(T(sz * zi[p]) + oz)) - 1, nz);
     const int32_t k = r + ny * (c + nx * s);
-    for_each_volume(nvol, [&](int32_t v) __attribute__((always_inline)) { out[v * npts + p] = V[k + v * nvox]; });
+    for_each_volume(
+        nvol, [&](int32_t v) __attribute__((always_inline)) { out[v * npts + p] = V[k + v * nvox]; });
   }
 }
 
@@ -41,8 +42,8 @@ void nearest_points(U* out, const U* V, const T* xi, const T* yi, const T* zi, i
 
 // Exactly N volumes, the volume loop unrolled.
 template <typename T, typename U, int32_t N>
-void interpolate_nearest_unrolled(U* out, const U* V, const T* xi, const T* yi, const T* zi, int64_t npts,
-                                  int32_t ny, int32_t nx, int32_t nz, T sx, T ox, T sy, T oy, T sz, T oz) {
+void interpolate_nearest_unrolled(U* out, const U* V, const T* xi, const T* yi, const T* zi, int64_t npts, int32_t ny,
+                                  int32_t nx, int32_t nz, T sx, T ox, T sy, T oy, T sz, T oz) {
   static_assert(N >= 1, "an unrolled kernel writes at least one volume");
   detail::nearest_points(out, V, xi, yi, zi, npts, ny, nx, nz, Volumes<N>{}, sx, ox, sy, oy, sz, oz);
 }

@@ -36,9 +36,13 @@ using RunTimeStrided = Strided<T, kRunTimeStride>;
 
 // Real and imaginary views of interleaved complex storage.
 template <typename T>
-Strided<T, 2> real_part(T* interleaved) { return Strided<T, 2>{interleaved}; }
+Strided<T, 2> real_part(T* interleaved) {
+  return Strided<T, 2>{interleaved};
+}
 template <typename T>
-Strided<T, 2> imag_part(T* interleaved) { return Strided<T, 2>{interleaved + 1}; }
+Strided<T, 2> imag_part(T* interleaved) {
+  return Strided<T, 2>{interleaved + 1};
+}
 
 // The two run-time-stride views of one array: its interleaved pairs when
 // complex, else its elements and an absent imaginary part.

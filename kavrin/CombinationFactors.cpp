@@ -79,9 +79,9 @@ class CoilSampler {
     zs.assign(x.size(), z);
     if (im_) {
       complex_out.resize(static_cast<std::size_t>(n * ncoils));
-      Interp3::interp3_multi_vol<float, Factor>(
-          nullptr, nullptr, nullptr, reinterpret_cast<const Factor*>(re_.p), ny, nx, nz, ntot, ncoils,
-          ys.data(), x.data(), zs.data(), n * ncoils, Interp3::interp3_linear, complex_out.data());
+      Interp3::interp3_multi_vol<float, Factor>(nullptr, nullptr, nullptr, reinterpret_cast<const Factor*>(re_.p), ny,
+                                                nx, nz, ntot, ncoils, ys.data(), x.data(), zs.data(), n * ncoils,
+                                                Interp3::interp3_linear, complex_out.data());
     } else {
       real_out.resize(static_cast<std::size_t>(n * ncoils));
       Interp3::interp3_multi_vol<float, float>(nullptr, nullptr, nullptr, re_.p, ny, nx, nz, ntot, ncoils, ys.data(),
@@ -109,9 +109,7 @@ void invert(const Eigen::MatrixXcd& M, Eigen::PartialPivLU<Eigen::MatrixXcd>& lu
     case 2: return invert_fixed<2>(M, Minv);
     case 3: return invert_fixed<3>(M, Minv);
     case 4: return invert_fixed<4>(M, Minv);
-    default:
-      lu.compute(M);
-      Minv = lu.inverse();
+    default: lu.compute(M); Minv = lu.inverse();
   }
 }
 
@@ -307,11 +305,11 @@ class FactorWorker {
 
 }  // namespace
 
-int32_t KavrinObj::get_combination_factors(InPart sens_re, InPart sens_im, const Dims4& s,
-                                           const Eigen::MatrixXcd& psi, const std::array<float, 3>& R,
-                                           double rho, const std::vector<float>& body_mag,
-                                           std::vector<Factor>& factors, const Dims4& c, OutSize out_size,
-                                           EdgePair& row_pair, EdgePair& slice_pair) const {
+int32_t KavrinObj::get_combination_factors(InPart sens_re, InPart sens_im, const Dims4& s, const Eigen::MatrixXcd& psi,
+                                           const std::array<float, 3>& R, double rho,
+                                           const std::vector<float>& body_mag, std::vector<Factor>& factors,
+                                           const Dims4& c, OutSize out_size, EdgePair& row_pair,
+                                           EdgePair& slice_pair) const {
   const kavrin::FoldGeometry g = kavrin::fold_geometry(R[1], R[2], s[1], s[2]);
   const int64_t nyf = g.folded_rows;
   const int64_t nzf = g.folded_slices;
@@ -324,8 +322,8 @@ int32_t KavrinObj::get_combination_factors(InPart sens_re, InPart sens_im, const
 
   const Eigen::MatrixXcd psi_inv = Eigen::PartialPivLU<Eigen::MatrixXcd>(psi).inverse();
   const CoilSampler sample(sens_re, sens_im, s);
-  const Location loc{s, rows, slices, sample, sens_re, static_cast<bool>(sens_im), psi_inv,
-                     psi_inv.isIdentity(0.0), rho, body_mag, g};
+  const Location loc{
+      s, rows, slices, sample, sens_re, static_cast<bool>(sens_im), psi_inv, psi_inv.isIdentity(0.0), rho, body_mag, g};
 
   workers::WorkerStatus status;
 #pragma omp parallel

@@ -78,8 +78,8 @@ class KavrinObj {
   // location (dims F = s0, ny', nz', A x s3) into one output image. Returns 1,
   // or -1 when an index would leave an array.
   int32_t unfold(InPart coil_re, InPart coil_im, const Dims4& c, const std::vector<Factor>& factors, const Dims4& F,
-                 const Dims4& s, OutSize out_size, const kavrin::EdgePair& row_pair,
-                 const kavrin::EdgePair& slice_pair, OutPart out_re, OutPart out_im) const;
+                 const Dims4& s, OutSize out_size, const kavrin::EdgePair& row_pair, const kavrin::EdgePair& slice_pair,
+                 OutPart out_re, OutPart out_im) const;
 
   // Factor-grid position for coil row (or slice) i at evenly spaced position
   // pos, held on the near side of an alias edge: P is the compartment pair at

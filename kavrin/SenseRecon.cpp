@@ -86,10 +86,9 @@ ReconFault KavrinObj::sense_recon(const Input& coil, const Input& sens, const In
   std::vector<Factor> factors(static_cast<std::size_t>(F[0] * F[1] * F[2] * F[3]));
 
   const Sizes13 o = sizes(out.dims);
-  const std::array<int64_t, 7> coil_shape = {c[0], c[1], c[2], c[3], volume(coil.dims, 4, 6), c[7],
-                                             volume(coil.dims, 8, 12)};
-  const std::array<int64_t, 7> out_shape = {o[0], o[1], o[2], 1, volume(out.dims, 4, 6), o[7],
-                                            volume(out.dims, 8, 12)};
+  const std::array<int64_t, 7> coil_shape = {
+      c[0], c[1], c[2], c[3], volume(coil.dims, 4, 6), c[7], volume(coil.dims, 8, 12)};
+  const std::array<int64_t, 7> out_shape = {o[0], o[1], o[2], 1, volume(out.dims, 4, 6), o[7], volume(out.dims, 8, 12)};
   const std::array<int64_t, 7> coil_stride = strides(coil_shape);
   const std::array<int64_t, 7> out_stride = strides(out_shape);
   const int64_t out_total = volume(out.dims, 0, kDims - 1);
@@ -112,8 +111,8 @@ ReconFault KavrinObj::sense_recon(const Input& coil, const Input& sens, const In
     }
     EdgePair row_pair;
     EdgePair slice_pair;
-    if (get_combination_factors(sens.parts.re + l * sens_location, sens.parts.im + l * sens_location, s4, psi, R,
-                                rho, body_mag, factors, c4, out_size, row_pair, slice_pair) != 1) {
+    if (get_combination_factors(sens.parts.re + l * sens_location, sens.parts.im + l * sens_location, s4, psi, R, rho,
+                                body_mag, factors, c4, out_size, row_pair, slice_pair) != 1) {
       return ReconFault::index_outside_array;
     }
     for (int64_t i = 0; i < coil_shape[4]; ++i) {

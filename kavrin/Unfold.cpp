@@ -110,9 +110,7 @@ class UnfoldWorker {
   }
 
   // Coil index of column x, coil row i, slice j of coil 0.
-  int64_t coil_index(int64_t x, int64_t i, int64_t j) const {
-    return x + im_.c[0] * i + im_.c[0] * im_.c[1] * j;
-  }
+  int64_t coil_index(int64_t x, int64_t i, int64_t j) const { return x + im_.c[0] * i + im_.c[0] * im_.c[1] * j; }
 
   // Columns of [x0, x1) with at least one valid candidate, and those candidates.
   void select_columns(int64_t x0, int64_t x1, int64_t i, int64_t j, int64_t k, int64_t T) {
@@ -144,8 +142,8 @@ class UnfoldWorker {
     w_.column.resize(static_cast<std::size_t>(n));
     for (int64_t p = 0; p < n; ++p) w_.column[p] = im_.col_grid[w_.columns[p]];
     w_.interp.resize(static_cast<std::size_t>(n * nv));
-    Interp3::interp3<float, Factor>(nullptr, nullptr, nullptr, im_.factors.data(), im_.factor_dims,
-                                    w_.fold_row.data(), w_.column.data(), w_.fold_slice.data(),
+    Interp3::interp3<float, Factor>(nullptr, nullptr, nullptr, im_.factors.data(), im_.factor_dims, w_.fold_row.data(),
+                                    w_.column.data(), w_.fold_slice.data(),
                                     {static_cast<uint32_t>(n), 1, 1, static_cast<uint32_t>(nv)},
                                     Interp3::interp3_linear, w_.interp.data());
   }

@@ -55,8 +55,7 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   const mxArray* reg = present(6);
 
   if (dim(coil, 3) != dim(sens, 3)) mexutil::fail("The number of coils in the sensitivity and coil data is different");
-  if (mxGetNumberOfDimensions(coil) > 7 &&
-      dim(coil, 7) != (mxGetNumberOfDimensions(sens) > 7 ? dim(sens, 7) : 1)) {
+  if (mxGetNumberOfDimensions(coil) > 7 && dim(coil, 7) != (mxGetNumberOfDimensions(sens) > 7 ? dim(sens, 7) : 1)) {
     mexutil::fail("The number of locations in the sensitivity and coil data is different");
   }
   if (ref && dim(ref, 3) != dim(coil, 3)) {
@@ -116,9 +115,9 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     // addresses: one plane of coil points, the maps of one location, the factors.
     if (!mexutil::fits_int32_size(volume<double>(c, 1, 2))) mexutil::fail("The coil images are too large.");
     if (!mexutil::fits_int32_size(volume<double>(s, 0, 3))) mexutil::fail("The sensitivity images are too large.");
-    const kavrin::FoldGeometry g = kavrin::fold_geometry(kavrin::reduction(static_cast<int64_t>(size[1]), c[1]),
-                                                         kavrin::reduction(static_cast<int64_t>(size[2]), c[2]),
-                                                         s[1], s[2]);
+    const kavrin::FoldGeometry g =
+        kavrin::fold_geometry(kavrin::reduction(static_cast<int64_t>(size[1]), c[1]),
+                              kavrin::reduction(static_cast<int64_t>(size[2]), c[2]), s[1], s[2]);
     const double factors = static_cast<double>(s[0]) * static_cast<double>(g.folded_rows) *
                            static_cast<double>(g.folded_slices) * static_cast<double>(g.ky) *
                            static_cast<double>(g.kz) * static_cast<double>(s[3]);

@@ -10,15 +10,11 @@
 
 namespace mexutil {
 
-bool is_class(const mxArray* a, const char* name) {
-  return std::strcmp(mxGetClassName(a), name) == 0;
-}
+bool is_class(const mxArray* a, const char* name) { return std::strcmp(mxGetClassName(a), name) == 0; }
 
 bool is_full_class(const mxArray* a, const char* name) { return is_class(a, name) && !mxIsSparse(a); }
 
-bool is_empty(const mxArray* a) {
-  return mxGetNumberOfDimensions(a) == 0 || mxGetDimensions(a)[0] == 0;
-}
+bool is_empty(const mxArray* a) { return mxGetNumberOfDimensions(a) == 0 || mxGetDimensions(a)[0] == 0; }
 
 double physical_memory_bytes() {
   return static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE));

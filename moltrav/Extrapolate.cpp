@@ -96,17 +96,10 @@ void extrapolate_sensitivity(cfloat* S, cfloat* B, int32_t* support, std::size_t
                     weight.data(), S, fit);
       if (fit.k == 0) continue;
       switch (method) {
-        case kExtrapFit:
-          S[g] = weighted_plane_fit(fit);
-          break;
-        case kExtrapMean:
-          S[g] = weighted_mean(fit);
-          break;
-        case kExtrapLarger:
-          S[g] = bounded_larger(weighted_plane_fit(fit), weighted_mean(fit), bounds);
-          break;
-        default:
-          break;
+        case kExtrapFit: S[g] = weighted_plane_fit(fit); break;
+        case kExtrapMean: S[g] = weighted_mean(fit); break;
+        case kExtrapLarger: S[g] = bounded_larger(weighted_plane_fit(fit), weighted_mean(fit), bounds); break;
+        default: break;
       }
     }
   }

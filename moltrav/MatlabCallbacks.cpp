@@ -38,8 +38,12 @@ void process_mask(int32_t* mask, std::size_t rows, std::size_t cols, const moltr
   mxArray* lobes = mxDuplicateArray(R);
 
   const std::size_t size = std::max(rows, cols);
-  mxArray* iradon_in[6] = {lobes, angles(), mxCreateString("linear"), mxCreateString("Ram-Lak"),
-                           mxCreateDoubleScalar(1.0), mxCreateDoubleScalar(static_cast<double>(size))};
+  mxArray* iradon_in[6] = {lobes,
+                           angles(),
+                           mxCreateString("linear"),
+                           mxCreateString("Ram-Lak"),
+                           mxCreateDoubleScalar(1.0),
+                           mxCreateDoubleScalar(static_cast<double>(size))};
   mxArray* I = nullptr;
   mexCallMATLAB(1, &I, 6, iradon_in, "iradon");
   if (!is_real_double(I) || mxGetM(I) != size || mxGetN(I) < cols) {

@@ -22,6 +22,4 @@ enum MoltravPar : int {
 
 using moltrav_pars = std::array<int32_t, kParCount>;
 
-inline moltrav_pars default_moltrav_pars() {
-  return {1, 1, 4, 2, 1, 1, 4, 2, 5, 1, 1, 2};
-}
+inline moltrav_pars default_moltrav_pars() { return {1, 1, 4, 2, 1, 1, 4, 2, 5, 1, 1, 2}; }

@@ -53,8 +53,8 @@ void weight_image(const cfloat* b, const cfloat* s, float* weight, std::size_t n
   }
 }
 
-void gather_window(const FitWindow& win, int64_t r, int64_t c, std::size_t rows, std::size_t cols,
-                   const int32_t* in, const float* weight, const cfloat* S, FitRows& fit) {
+void gather_window(const FitWindow& win, int64_t r, int64_t c, std::size_t rows, std::size_t cols, const int32_t* in,
+                   const float* weight, const cfloat* S, FitRows& fit) {
   const int64_t span_y = 2 * win.half_y + 1;
   const int64_t x0 = std::max(-win.half_x, -c);
   const int64_t x1 = std::min(win.half_x, static_cast<int64_t>(cols) - 1 - c);
@@ -71,8 +71,8 @@ void gather_window(const FitWindow& win, int64_t r, int64_t c, std::size_t rows,
   }
 }
 
-void fit_sensitivity(const cfloat* S, const cfloat* B, cfloat* R, int32_t* support, std::size_t rows,
-                     std::size_t cols, const moltrav_pars& pars) {
+void fit_sensitivity(const cfloat* S, const cfloat* B, cfloat* R, int32_t* support, std::size_t rows, std::size_t cols,
+                     const moltrav_pars& pars) {
   const FitWindow win(pars[fit_half_width], pars[fit_sigma], rows, cols);
   const std::size_t n = rows * cols;
   std::vector<float> weight(n);

@@ -16,8 +16,8 @@
 // half-width gives no offsets.
 struct FitWindow {
   FitWindow(int32_t half_width, int32_t sigma, std::size_t rows, std::size_t cols);
-  int64_t half_x = -1;  // column offsets run -half_x .. half_x
-  int64_t half_y = -1;  // row offsets run -half_y .. half_y
+  int64_t half_x = -1;       // column offsets run -half_x .. half_x
+  int64_t half_y = -1;       // row offsets run -half_y .. half_y
   std::vector<float> gauss;  // weight of position (x + half_x) * (2 half_y + 1) + (y + half_y)
 };
 
@@ -43,8 +43,8 @@ struct FitRows {
 // Gathers into fit, in position order, the window pixels around (r, c) that
 // lie inside the image and have in > 0: design row (1, x, y), weight
 // Gaussian x weight image, value S.
-void gather_window(const FitWindow& win, int64_t r, int64_t c, std::size_t rows, std::size_t cols,
-                   const int32_t* in, const float* weight, const cfloat* S, FitRows& fit);
+void gather_window(const FitWindow& win, int64_t r, int64_t c, std::size_t rows, std::size_t cols, const int32_t* in,
+                   const float* weight, const cfloat* S, FitRows& fit);
 
 // Value at offset (0, 0) of the plane c0 + c1 x + c2 y fitted by weighted least
 // squares to the rows; 0 when the normal matrix has determinant exactly 0.
@@ -56,5 +56,5 @@ void weight_image(const cfloat* b, const cfloat* s, float* weight, std::size_t n
 // R = plane-fit value at every pixel where S is non-zero, from the non-zero
 // S in the window weighted by Gaussian times |B / S|; other pixels of R are
 // not written. support is rebuilt from S. Uses pars[fit_half_width], pars[fit_sigma].
-void fit_sensitivity(const cfloat* S, const cfloat* B, cfloat* R, int32_t* support, std::size_t rows,
-                     std::size_t cols, const moltrav_pars& pars);
+void fit_sensitivity(const cfloat* S, const cfloat* B, cfloat* R, int32_t* support, std::size_t rows, std::size_t cols,
+                     const moltrav_pars& pars);

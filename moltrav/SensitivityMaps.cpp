@@ -106,18 +106,14 @@ int64_t get_cur_bodycoil_image(const int64_t* dims, int32_t count, int64_t image
 float global_mask_cutoff(Parts<const float> coil, std::size_t n_coil, Parts<const float> body, std::size_t n_body,
                          const moltrav_pars& pars) {
   switch (pars[mask_mode]) {
-    case kMaskBodyGlobal:
-      return cutoff_over(body, n_body, pars);
-    case kMaskCoilGlobal:
-      return cutoff_over(coil, n_coil, pars);
-    default:
-      return 0.0f;
+    case kMaskBodyGlobal: return cutoff_over(body, n_body, pars);
+    case kMaskCoilGlobal: return cutoff_over(coil, n_coil, pars);
+    default: return 0.0f;
   }
 }
 
-MapsFault compute_sensitivity_maps(Parts<const float> coil, Parts<const float> body,
-                                   const std::vector<uint32_t>& dims, bool smooth, bool extrapolate,
-                                   const moltrav_pars& pars, float cutoff, float* out) {
+MapsFault compute_sensitivity_maps(Parts<const float> coil, Parts<const float> body, const std::vector<uint32_t>& dims,
+                                   bool smooth, bool extrapolate, const moltrav_pars& pars, float cutoff, float* out) {
   const std::size_t rows = dims[0];
   const std::size_t cols = dims[1];
   std::vector<int64_t> outer(dims.begin() + 2, dims.end());

@@ -34,6 +34,5 @@ float global_mask_cutoff(Parts<const float> coil, std::size_t n_coil, Parts<cons
 // image get_cur_bodycoil_image addresses. Images run in parallel in static
 // contiguous blocks; returns MapsFault::out_of_memory when working memory could
 // not be had (out is then incomplete).
-MapsFault compute_sensitivity_maps(Parts<const float> coil, Parts<const float> body,
-                                   const std::vector<uint32_t>& dims, bool smooth, bool extrapolate,
-                                   const moltrav_pars& pars, float cutoff, float* out);
+MapsFault compute_sensitivity_maps(Parts<const float> coil, Parts<const float> body, const std::vector<uint32_t>& dims,
+                                   bool smooth, bool extrapolate, const moltrav_pars& pars, float cutoff, float* out);

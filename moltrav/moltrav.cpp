@@ -69,9 +69,9 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
                          "The smooth switch can only have the values 0/1");
   }
   if (nrhs >= 4) {
-    extrapolate = read_switch(prhs[3], "The extrapolate switch must be of type double",
-                              "The extrapolate switch must not be empty.",
-                              "The extrapolate switch can only have the values 0/1");
+    extrapolate =
+        read_switch(prhs[3], "The extrapolate switch must be of type double",
+                    "The extrapolate switch must not be empty.", "The extrapolate switch can only have the values 0/1");
   }
 
   const mxArray* coil = prhs[0];

@@ -35,8 +35,8 @@ inline uint32_t new_size(int32_t res, const std::vector<uint32_t>& dims, std::si
 
 // One row of len elements of each part; interleaved pairs move as one block.
 template <typename T, std::ptrdiff_t S>
-void copy_row(Strided<T, S> inRe, Strided<T, S> inIm, Strided<T, S> outRe, Strided<T, S> outIm,
-              int64_t src, int64_t dst, int64_t len) {
+void copy_row(Strided<T, S> inRe, Strided<T, S> inIm, Strided<T, S> outRe, Strided<T, S> outIm, int64_t src,
+              int64_t dst, int64_t len) {
   const bool both = static_cast<bool>(outIm);
   if (S == 2 && both) {
     assert(one_interleaved(inRe, inIm) && one_interleaved(outRe, outIm));
@@ -52,8 +52,8 @@ void copy_row(Strided<T, S> inRe, Strided<T, S> inIm, Strided<T, S> outRe, Strid
 }  // namespace ostrel_detail
 
 template <typename T, std::ptrdiff_t S>
-void OstrelObj::Perform(Strided<T, S> inRe, Strided<T, S> inIm, Strided<T, S> outRe,
-                        Strided<T, S> outIm, std::vector<uint32_t> dims) const {
+void OstrelObj::Perform(Strided<T, S> inRe, Strided<T, S> inIm, Strided<T, S> outRe, Strided<T, S> outIm,
+                        std::vector<uint32_t> dims) const {
   assert(!outIm || inIm);
   if (collapse != -1) {
     const std::size_t c = static_cast<std::size_t>(static_cast<int64_t>(collapse));

@@ -79,7 +79,7 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     std::size_t bytes;
   };
   static const ClassEntry kClasses[] = {
-      {"single", mxSINGLE_CLASS, perform<float>, 4},   {"double", mxDOUBLE_CLASS, perform<double>, 8},
+      {"single", mxSINGLE_CLASS, perform<float>, 4},    {"double", mxDOUBLE_CLASS, perform<double>, 8},
       {"uint32", mxUINT32_CLASS, perform<uint32_t>, 4}, {"int32", mxINT32_CLASS, perform<int32_t>, 4},
       {"uint64", mxUINT64_CLASS, perform<uint64_t>, 8}, {"int64", mxINT64_CLASS, perform<int64_t>, 8},
   };

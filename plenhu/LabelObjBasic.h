@@ -54,9 +54,13 @@ class LabelObjBasic {
 
   // Calls f(name, column) for each of the 33 columns in member order.
   template <typename F>
-  void for_each_column(F&& f) { visit(*this, f); }
+  void for_each_column(F&& f) {
+    visit(*this, f);
+  }
   template <typename F>
-  void for_each_column(F&& f) const { visit(*this, f); }
+  void for_each_column(F&& f) const {
+    visit(*this, f);
+  }
 
  private:
   template <typename Self, typename F>

@@ -94,9 +94,16 @@ void PlenhuObjBasic::local_init() {
     // Bounds the output and the per-line working memory that grows with it;
     // element and line indices then fit the 32-bit arithmetic of the run.
     constexpr uint64_t kMaxElements = std::numeric_limits<int32_t>::max();
-    const uint64_t factors[] = {static_cast<uint64_t>(ky.length()), static_cast<uint64_t>(kz.length()),
-                                lists.chan.size(), lists.dyn.size(), lists.card.size(), lists.echo.size(),
-                                lists.loca.size(), lists.mix.size(), lists.extr1.size(), lists.extr2.size(),
+    const uint64_t factors[] = {static_cast<uint64_t>(ky.length()),
+                                static_cast<uint64_t>(kz.length()),
+                                lists.chan.size(),
+                                lists.dyn.size(),
+                                lists.card.size(),
+                                lists.echo.size(),
+                                lists.loca.size(),
+                                lists.mix.size(),
+                                lists.extr1.size(),
+                                lists.extr2.size(),
                                 lists.aver.size()};
     uint64_t total = static_cast<uint64_t>(nsamples);
     bool fits = true;
@@ -115,7 +122,16 @@ void PlenhuObjBasic::local_init() {
   if (fit_ky) KyRange = {lists.ky.front(), lists.ky.back()};
   if (fit_kz) KzRange = {lists.kz.front(), lists.kz.back()};
   const auto len = [](const auto& list) { return static_cast<uint32_t>(list.size()); };
-  dims = {static_cast<uint32_t>(nsamples), static_cast<uint32_t>(ky.length()), static_cast<uint32_t>(kz.length()),
-          len(lists.chan), len(lists.dyn), len(lists.card), len(lists.echo), len(lists.loca), len(lists.mix),
-          len(lists.extr1), len(lists.extr2), len(lists.aver)};
+  dims = {static_cast<uint32_t>(nsamples),
+          static_cast<uint32_t>(ky.length()),
+          static_cast<uint32_t>(kz.length()),
+          len(lists.chan),
+          len(lists.dyn),
+          len(lists.card),
+          len(lists.echo),
+          len(lists.loca),
+          len(lists.mix),
+          len(lists.extr1),
+          len(lists.extr2),
+          len(lists.aver)};
 }

@@ -19,19 +19,19 @@ enum process_enum : int32_t {
 // Why the output could not be shaped; the entry turns each into its message.
 enum class GeometryFault {
   none,
-  ky_range_empty,    // the fitted ky range has no lines
+  ky_range_empty,  // the fitted ky range has no lines
   kz_range_empty,
   ky_outside_range,  // a measured ky lies outside the fitted range
   kz_outside_range,
-  too_large,         // 2^31 or more output elements
+  too_large,  // 2^31 or more output elements
 };
 
 class PlenhuObjBasic {
  public:
   std::vector<bool> NoZeroPad;  // entry 0 ky, entry 1 kz: that axis is not fitted to its range
   process_enum ProcIdenticalProfs;
-  bool ImmediateAveraging;  // the aver label is ignored and repeated averages are averaged
-  bool FixedKyRange;        // given ranges are not made symmetric (ky and kz)
+  bool ImmediateAveraging;       // the aver label is ignored and repeated averages are averaged
+  bool FixedKyRange;             // given ranges are not made symmetric (ky and kz)
   std::vector<int32_t> KyRange;  // empty, or first and last ky of the output
   std::vector<int32_t> KzRange;
   LabelObjBasic labels;

@@ -103,8 +103,8 @@ struct CardiacScratch {
 // otherwise. Phases that repeat take the row of their first profile; phases
 // that are not finite (rr of 0) take no part.
 template <typename InView, typename OutView>
-void interpolate_line(const CardiacSlots& slots, uint32_t c, std::size_t L, float target, InView in_re,
-                      InView in_im, OutView out_re, OutView out_im, int32_t n, CardiacScratch& scratch) {
+void interpolate_line(const CardiacSlots& slots, uint32_t c, std::size_t L, float target, InView in_re, InView in_im,
+                      OutView out_re, OutView out_im, int32_t n, CardiacScratch& scratch) {
   const float* phase = &slots.phase[kCardiacSlots * L];
   const std::size_t* offset = &slots.offset[kCardiacSlots * L];
   // The distinct finite phases, ascending (insertion into at most four slots).
@@ -213,7 +213,7 @@ void PlenhuObjBasic::Plenhu(InView in_re, InView in_im, OutView out_re, OutView 
   const bool average = ProcIdenticalProfs == process_average;
   const std::size_t placed = static_cast<std::size_t>(nprof) * n;
   const int64_t lines = static_cast<int64_t>(nlines);
-#pragma omp parallel for schedule(static) if (std::max<std::size_t>(placed, total) >= kParallelSamples)
+#pragma omp parallel for schedule(static) if (std::max <std::size_t>(placed, total) >= kParallelSamples)
   for (int64_t L = 0; L < lines; ++L) {
     const std::size_t begin = by_line.first[L];
     const std::size_t end = by_line.first[L + 1];

@@ -13,8 +13,8 @@
 #include "CastElements.h"
 #include "Checks.h"
 #include "MexConverters.h"
-#include "PlenhuObjBasic.h"
 #include "Output.h"
+#include "PlenhuObjBasic.h"
 #include "Views.h"
 #include "mexutil.h"
 
@@ -119,7 +119,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 
   process_enum mode = process_overwrite;
   if (const mxArray* a = given(nrhs, prhs, kProcIdenticalProfs)) {
-    check_scalar(a, "double", "ProcIdenticalProfs must be a scalar value", "ProcIdenticalProfs must be of type double.");
+    check_scalar(a, "double", "ProcIdenticalProfs must be a scalar value",
+                 "ProcIdenticalProfs must be of type double.");
     // Exactly the values that truncate to 0, 1 or 2 (NaN fails).
     const double v = mexutil::real_at(a, 0);
     if (!(v > -1.0 && v < 3.0)) fail("ProcIdenticalProfs must be either 0, 1 or 2.");
@@ -128,7 +129,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 
   bool immediate_averaging = false;
   if (const mxArray* a = given(nrhs, prhs, kImmediateAveraging)) {
-    check_scalar(a, "logical", "ImmediateAveraging must be a scalar value", "ImmediateAveraging must be of type logical.");
+    check_scalar(a, "logical", "ImmediateAveraging must be a scalar value",
+                 "ImmediateAveraging must be of type logical.");
     immediate_averaging = logical_at(a, 0);
   }
 
@@ -159,17 +161,20 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (!mxIsStruct(prhs[kLabels])) fail("The Labels must be a struct.");
   if (!mexutil::is_class(data, "single")) fail("Data must be of type single.");
   const mxArray* data_ind = prhs[kDataInd];
-  if (!mexutil::is_full_class(data_ind, "uint32") && !mexutil::is_full_class(data_ind, "single") && !mexutil::is_full_class(data_ind, "double")) {
+  if (!mexutil::is_full_class(data_ind, "uint32") && !mexutil::is_full_class(data_ind, "single") &&
+      !mexutil::is_full_class(data_ind, "double")) {
     fail("DataInd must be of type uint32, single or double.");
   }
   if (mexutil::is_empty(data_ind) || mxGetN(data_ind) == 0) fail("DataInd cannot be empty.");
 
   LabelObjBasic labels;
   std::vector<uint32_t> profiles;
-  mexutil::run_guarded([&] {
-    labels = MEX_Labels_mat2c(prhs[kLabels]);
-    profiles = MEX_DataInd2Vector(data_ind);
-  }, kUnknownFailure);
+  mexutil::run_guarded(
+      [&] {
+        labels = MEX_Labels_mat2c(prhs[kLabels]);
+        profiles = MEX_DataInd2Vector(data_ind);
+      },
+      kUnknownFailure);
 
   // What the sort reads must exist: every named label, and every profile's samples.
   if (labels.count == 0) fail("Labels.typ cannot be empty.");
@@ -185,11 +190,13 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   }
 
   std::optional<PlenhuObjBasic> sorter;
-  mexutil::run_guarded([&] {
-    sorter.emplace(std::move(labels), profiles, ky_range.empty() ? nullptr : ky_range.data(),
-                   kz_range.empty() ? nullptr : kz_range.data(), samples, static_cast<int32_t>(nsamples),
-                   no_zero_pad, mode, immediate_averaging, fixed_ky_range);
-  }, kUnknownFailure);
+  mexutil::run_guarded(
+      [&] {
+        sorter.emplace(std::move(labels), profiles, ky_range.empty() ? nullptr : ky_range.data(),
+                       kz_range.empty() ? nullptr : kz_range.data(), samples, static_cast<int32_t>(nsamples),
+                       no_zero_pad, mode, immediate_averaging, fixed_ky_range);
+      },
+      kUnknownFailure);
   fail_on(sorter->fault);
 
   std::vector<mwSize> dims(sorter->dims.begin(), sorter->dims.end());
@@ -208,9 +215,12 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     index = unused_index.data();
   }
 
-  mexutil::run_guarded([&] {
-    mexutil::with_in_out_parts<const float, float>(data, plhs[0], [&](auto in_re, auto in_im, auto out_re, auto out_im) {
-      sorter->Plenhu(in_re, in_im, out_re, out_im, index);
-    });
-  }, kUnknownFailure);
+  mexutil::run_guarded(
+      [&] {
+        mexutil::with_in_out_parts<const float, float>(data, plhs[0],
+                                                       [&](auto in_re, auto in_im, auto out_re, auto out_im) {
+                                                         sorter->Plenhu(in_re, in_im, out_re, out_im, index);
+                                                       });
+      },
+      kUnknownFailure);
 }

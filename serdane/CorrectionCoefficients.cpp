@@ -43,8 +43,8 @@ struct ZEntry {
   float z;
 };
 
-constexpr ZEntry kBuiltinZ[] = {{1, 3300.0f},  {3, -18.9f},   {5, -202.7f}, {7, -355.0f},
-                                {9, 361.4f},   {11, -112.7f}, {13, -175.4f}, {15, 428.2f}};
+constexpr ZEntry kBuiltinZ[] = {{1, 3300.0f}, {3, -18.9f},   {5, -202.7f},  {7, -355.0f},
+                                {9, 361.4f},  {11, -112.7f}, {13, -175.4f}, {15, 428.2f}};
 
 constexpr float kBuiltinR0 = 330.0f;
 

@@ -35,8 +35,8 @@ void legendre_degrees(int m, float x, int lCount, float* out) {
   float pmm1 = static_cast<float>(2 * m + 1) * x * pmm;
   out[m + 1] = pmm1;
   for (int k = m + 2; k < lCount; ++k) {
-    const float p = (static_cast<float>(2 * k - 1) * x * pmm1 - static_cast<float>(k + m - 1) * pmm) /
-                    static_cast<float>(k - m);
+    const float p =
+        (static_cast<float>(2 * k - 1) * x * pmm1 - static_cast<float>(k + m - 1) * pmm) / static_cast<float>(k - m);
     pmm = pmm1;
     pmm1 = p;
     out[k] = p;
@@ -104,9 +104,7 @@ float getRadiusThetaPhi(float x, float y, float z, float* out) {
   return r;
 }
 
-float radialFactor(float r, float r0, int l) {
-  return static_cast<float>(std::pow(static_cast<double>(r / r0), l));
-}
+float radialFactor(float r, float r0, int l) { return static_cast<float>(std::pow(static_cast<double>(r / r0), l)); }
 
 float funcYC(int l, int m, float r, float phi, float r0, float c) {
   return c * radialFactor(r, r0, l) * static_cast<float>(std::cos(static_cast<double>(m * phi)));
@@ -116,17 +114,16 @@ float funcYS(int l, int m, float r, float phi, float r0, float c) {
   return c * radialFactor(r, r0, l) * static_cast<float>(std::sin(static_cast<double>(m * phi)));
 }
 
-void MR_geometry_correction(const float* x, const float* y, const float* z, float* xOut, float* yOut,
-                            float* zOut, int32_t n, const XYTable& sCoeffY, const XYTable& cCoeffX,
-                            const ZTable& cCoeffZ, float r0) {
+void MR_geometry_correction(const float* x, const float* y, const float* z, float* xOut, float* yOut, float* zOut,
+                            int32_t n, const XYTable& sCoeffY, const XYTable& cCoeffX, const ZTable& cCoeffZ,
+                            float r0) {
   std::vector<float> table(static_cast<std::size_t>(kLookupSamples) * kLookupOrders * kLookupDegrees);
   create_plgndr_lookup(kLookupDegrees, kLookupOrders, kLookupSamples, table.data());
   std::array<float, kLookupOrders> sign;
   for (int m = 0; m < kLookupOrders; ++m) sign[m] = m % 2 == 0 ? 1.0f : -1.0f;
   std::array<float, kXYTerms> xList, yList;
   std::array<float, lMaxZ - 1> zList;
-  realign_corr_coeffs(xList.data(), yList.data(), zList.data(), mMaxXY, lMaxXY, lMaxZ, cCoeffX, sCoeffY,
-                      cCoeffZ);
+  realign_corr_coeffs(xList.data(), yList.data(), zList.data(), mMaxXY, lMaxXY, lMaxZ, cCoeffX, sCoeffY, cCoeffZ);
   const float s = 2.0f / static_cast<float>(kLookupSamples - 1);
   const float x_scale = r0 / cCoeffX[1][1];
   const float y_scale = r0 / sCoeffY[1][1];

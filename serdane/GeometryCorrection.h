@@ -21,9 +21,8 @@ constexpr int kXYTerms = 88;
 // the Legendre values come from the table or from plgndr's recurrence run
 // directly, without plgndr's argument check, which no coordinate would fail
 // (every degree is at least its order and w is a cosine, or NaN).
-void MR_geometry_correction(const float* x, const float* y, const float* z, float* xOut, float* yOut,
-                            float* zOut, int32_t n, const XYTable& sCoeffY, const XYTable& cCoeffX,
-                            const ZTable& cCoeffZ, float r0);
+void MR_geometry_correction(const float* x, const float* y, const float* z, float* xOut, float* yOut, float* zOut,
+                            int32_t n, const XYTable& sCoeffY, const XYTable& cCoeffX, const ZTable& cCoeffZ, float r0);
 
 // out = {r, theta, phi}; theta in [0, pi] from +z, phi in [0, 2 pi); returns r.
 float getRadiusThetaPhi(float x, float y, float z, float* out);

@@ -12,9 +12,7 @@
 namespace {
 
 // A 1 x N or N x 1 array of two dimensions.
-bool is_vector_shape(const mxArray* a) {
-  return mxGetNumberOfDimensions(a) < 3 && (mxGetM(a) == 1 || mxGetN(a) == 1);
-}
+bool is_vector_shape(const mxArray* a) { return mxGetNumberOfDimensions(a) < 3 && (mxGetM(a) == 1 || mxGetN(a) == 1); }
 
 }  // namespace
 
@@ -53,14 +51,15 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 
   mxArray* out[3];
   for (int k = 0; k < 3; ++k) {
-    out[k] = mexutil::create_output({mxGetDimensions(prhs[k]), mxGetDimensions(prhs[k]) + mxGetNumberOfDimensions(prhs[k])},
-                                    mxSINGLE_CLASS, mxREAL, mexutil::Fill::Overwritten);
+    out[k] =
+        mexutil::create_output({mxGetDimensions(prhs[k]), mxGetDimensions(prhs[k]) + mxGetNumberOfDimensions(prhs[k])},
+                               mxSINGLE_CLASS, mxREAL, mexutil::Fill::Overwritten);
   }
   mexutil::run_guarded([&] {
     serdane::MR_geometry_correction(mexutil::data<float>(x), mexutil::data<float>(y), mexutil::data<float>(z),
                                     mexutil::data<float>(out[0]), mexutil::data<float>(out[1]),
-                                    mexutil::data<float>(out[2]), static_cast<int32_t>(count), c.sCoeffY,
-                                    c.cCoeffX, c.cCoeffZ, c.r0);
+                                    mexutil::data<float>(out[2]), static_cast<int32_t>(count), c.sCoeffY, c.cCoeffX,
+                                    c.cCoeffZ, c.r0);
   });
   const int nout = nlhs < 1 ? 1 : nlhs > 3 ? 3 : nlhs;
   for (int k = 0; k < nout; ++k) plhs[k] = out[k];

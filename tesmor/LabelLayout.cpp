@@ -87,15 +87,13 @@ constexpr Field kRelease11Fields[] = {
     {"invalid", T::I8, S::Invalid, 0},
 };
 
-constexpr LayoutTable kStandard{kStandardFields, sizeof kStandardFields / sizeof(Field),
-                                6, 8, 15, 34, 35, 0, 3, 39, 40, 13};
-constexpr LayoutTable kRelease11{kRelease11Fields, sizeof kRelease11Fields / sizeof(Field),
-                                 6, 8, 14, 29, 28, 0, 3, 32, 33, -1};
+constexpr LayoutTable kStandard{
+    kStandardFields, sizeof kStandardFields / sizeof(Field), 6, 8, 15, 34, 35, 0, 3, 39, 40, 13};
+constexpr LayoutTable kRelease11{
+    kRelease11Fields, sizeof kRelease11Fields / sizeof(Field), 6, 8, 14, 29, 28, 0, 3, 32, 33, -1};
 
 }  // namespace
 
-const LayoutTable& layout_table(Layout layout) {
-  return layout == Layout::Standard ? kStandard : kRelease11;
-}
+const LayoutTable& layout_table(Layout layout) { return layout == Layout::Standard ? kStandard : kRelease11; }
 
 }  // namespace tesmor

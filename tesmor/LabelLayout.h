@@ -35,8 +35,7 @@ struct LayoutTable {
   const Field* fields;
   std::size_t count;
   // Column numbers the reader itself needs.
-  std::size_t seq_nr, control, progress_cnt, rr_interval, rtop_offset, data_size,
-      coded_data_size, data_offset, invalid;
+  std::size_t seq_nr, control, progress_cnt, rr_interval, rtop_offset, data_size, coded_data_size, data_offset, invalid;
   // -1 where the layout has no raw_format.
   int raw_format;
 };

@@ -16,8 +16,8 @@ constexpr int64_t kEndMarkerSamples = 20;
 
 inline uint16_t get_u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 inline uint32_t get_u32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
 }
 
 inline bool is_end_marker(const uint8_t* record) { return get_u16(record + kLabelTypeOffset) == 0; }
@@ -50,7 +50,9 @@ struct Columns {
   std::vector<void*> data;
 
   template <typename T>
-  T* column(std::size_t field) const { return static_cast<T*>(data[field]); }
+  T* column(std::size_t field) const {
+    return static_cast<T*>(data[field]);
+  }
 };
 
 namespace detail {
@@ -73,8 +75,7 @@ void gather(const LayoutTable& t, ColumnType type, const Columns& cols, std::vec
 // Correction record j: the first ordinary label at or after search_start with
 // the same seq_nr takes the record's rr_interval, rtop_offset and progress_cnt.
 template <typename ControlT>
-void apply_correction(const LayoutTable& t, const Columns& cols, int64_t j, ControlT control,
-                      int64_t& search_start) {
+void apply_correction(const LayoutTable& t, const Columns& cols, int64_t j, ControlT control, int64_t& search_start) {
   if (search_start >= j) return;
   const uint16_t* seq = cols.column<uint16_t>(t.seq_nr);
   const ControlT* ctl = cols.column<ControlT>(t.control);

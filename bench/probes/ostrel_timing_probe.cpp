@@ -38,7 +38,7 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   out_dims[2] = obj.ZRes;
   const bool is_single = mexutil::is_class(prhs[0], "single");
   plhs[0] = mexutil::create_output(out_dims, is_single ? mxSINGLE_CLASS : mxDOUBLE_CLASS,
-                                    mxIsComplex(prhs[0]) ? mxCOMPLEX : mxREAL);
+                                   mxIsComplex(prhs[0]) ? mxCOMPLEX : mxREAL);
   const double t = is_single ? timed<float>(obj, prhs[0], plhs[0], dims) : timed<double>(obj, prhs[0], plhs[0], dims);
   plhs[1] = mxCreateDoubleScalar(t);
 }

@@ -50,13 +50,12 @@ TEST_P(ShapeParameter, PiTimesRootOfRadicand) {
   EXPECT_EQ(kb_shape_parameter(c.os, c.width), static_cast<float>(M_PI * std::sqrt(c.a)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ShapeParameter,
-    ::testing::Values(ShapeCase{1.0f, 2.0f, 0.25 * 16 - 0.8},          // worked example, 3.2
-                      ShapeCase{0.5f, 2.0f, 16 * 0.25 - 0.8},          // a = -0.8: fallback, also 3.2
-                      ShapeCase{2.0f, 4.0f, 2.25 * 64 / 4 - 0.8},      // 35.2
-                      ShapeCase{1.5f, 3.0f, 1.0 * 36 / 2.25 - 0.8},    // 15.2
-                      ShapeCase{1.0f, 1.0f, 0.25 * 4 - 0.8}));         // a = 0.2 > 0
+INSTANTIATE_TEST_SUITE_P(Cases, ShapeParameter,
+                         ::testing::Values(ShapeCase{1.0f, 2.0f, 0.25 * 16 - 0.8},      // worked example, 3.2
+                                           ShapeCase{0.5f, 2.0f, 16 * 0.25 - 0.8},      // a = -0.8: fallback, also 3.2
+                                           ShapeCase{2.0f, 4.0f, 2.25 * 64 / 4 - 0.8},  // 35.2
+                                           ShapeCase{1.5f, 3.0f, 1.0 * 36 / 2.25 - 0.8},  // 15.2
+                                           ShapeCase{1.0f, 1.0f, 0.25 * 4 - 0.8}));       // a = 0.2 > 0
 
 TEST(ShapeParameterEdge, NoRealShapeIsNaN) {
   // a = 2.25 * 1 / 4 - 0.8 < 0 and the fallback 1 * 0.25 - 0.8 < 0.
@@ -118,17 +117,15 @@ TEST_P(GridSizes, TruncatedAndScaled) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GridSizes,
-                         ::testing::Values(SizeCase{{64, 64, 1}, 2.0f, {128, 128, 1}},
-                                           SizeCase{{63, 63, 63}, 1.5f, {94, 94, 94}},
-                                           SizeCase{{64.9f, 64, 1}, 1.0f, {64, 64, 1}},
-                                           SizeCase{{1.9f, 0.5f, 5}, 3.0f, {1, 0, 15}},
-                                           SizeCase{{5, 4, 2}, 0.5f, {2, 2, 1}},
-                                           SizeCase{{2.5f, 7, 3}, 1.25f, {2, 8, 3}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridSizes,
+    ::testing::Values(SizeCase{{64, 64, 1}, 2.0f, {128, 128, 1}}, SizeCase{{63, 63, 63}, 1.5f, {94, 94, 94}},
+                      SizeCase{{64.9f, 64, 1}, 1.0f, {64, 64, 1}}, SizeCase{{1.9f, 0.5f, 5}, 3.0f, {1, 0, 15}},
+                      SizeCase{{5, 4, 2}, 0.5f, {2, 2, 1}}, SizeCase{{2.5f, 7, 3}, 1.25f, {2, 8, 3}}));
 
 TEST(GridSizesEdge, TooLargeRefused) {
   GridSize g;
-  const float ok[3] = {32768, 16384, 1};   // 2^31 elements after os = 2
+  const float ok[3] = {32768, 16384, 1};  // 2^31 elements after os = 2
   const float big[3] = {32768, 16385, 1};
   const float axis[3] = {3e9f, 0, 0};
   const float huge[3] = {1e38f, 1, 1};

@@ -4,8 +4,8 @@
 #include <numeric>
 #include <vector>
 
-#include "cQuarnet.h"
 #include "ThreadCount.h"
+#include "cQuarnet.h"
 
 namespace {
 
@@ -35,11 +35,15 @@ std::vector<float> rotate_axis(const std::vector<float>& x, const std::vector<in
 }
 
 TEST(HalfShift, WorkedColumns) {
-  struct Case { Shift f; int32_t n; std::vector<float> want; };
-  for (const Case& c : {Case{MR_fftshift<Split>, 5, {3, 4, 0, 1, 2}}, Case{MR_ifftshift<Split>, 5, {2, 3, 4, 0, 1}},
-                        Case{MR_fftshift<Split>, 6, {3, 4, 5, 0, 1, 2}},
-                        Case{MR_ifftshift<Split>, 6, {3, 4, 5, 0, 1, 2}}, Case{MR_fftshift<Split>, 1, {0}},
-                        Case{MR_ifftshift<Split>, 1, {0}}}) {
+  struct Case {
+    Shift f;
+    int32_t n;
+    std::vector<float> want;
+  };
+  for (const Case& c :
+       {Case{MR_fftshift<Split>, 5, {3, 4, 0, 1, 2}}, Case{MR_ifftshift<Split>, 5, {2, 3, 4, 0, 1}},
+        Case{MR_fftshift<Split>, 6, {3, 4, 5, 0, 1, 2}}, Case{MR_ifftshift<Split>, 6, {3, 4, 5, 0, 1, 2}},
+        Case{MR_fftshift<Split>, 1, {0}}, Case{MR_ifftshift<Split>, 1, {0}}}) {
     std::vector<float> re = iota(c.n), im = iota(c.n, 10.0f);
     const int32_t sizes[2] = {c.n, 1};
     c.f(Split{re.data()}, Split{im.data()}, sizes, 2, 1);
@@ -74,9 +78,12 @@ TEST(HalfShift, SecondAxisMovesWholeColumns) {
 }
 
 TEST(HalfShift, InvalidAxisOrSizesLeaveDataUnchanged) {
-  struct Case { std::vector<int32_t> sizes; int32_t axis; };
-  for (const Case& c : {Case{{4, 6}, 0}, Case{{4, 6}, 4}, Case{{4, 6}, -1}, Case{{4, 6}, 3},
-                        Case{{24}, 1}, Case{{4, -6}, 1}}) {
+  struct Case {
+    std::vector<int32_t> sizes;
+    int32_t axis;
+  };
+  for (const Case& c :
+       {Case{{4, 6}, 0}, Case{{4, 6}, 4}, Case{{4, 6}, -1}, Case{{4, 6}, 3}, Case{{24}, 1}, Case{{4, -6}, 1}}) {
     std::vector<float> re = iota(24);
     MR_fftshift(Split{re.data()}, Split{}, c.sizes.data(), static_cast<int32_t>(c.sizes.size()), c.axis);
     MR_ifftshift(Split{re.data()}, Split{}, c.sizes.data(), static_cast<int32_t>(c.sizes.size()), c.axis);

@@ -63,7 +63,10 @@ TEST(HomodyneFilter, OddLengthCentre) {
 }
 
 TEST(HomodyneFilter, RejectedRangesWriteNothing) {
-  struct Case { int32_t n; double first, second; };
+  struct Case {
+    int32_t n;
+    double first, second;
+  };
   for (const Case& c : {Case{256, -5, 100},    // 106/201 below 0.55
                         Case{128, -64, 60},    // 125/121 above 1
                         Case{256, -128, 127},  // fully sampled: 1
@@ -91,10 +94,13 @@ TEST(HomodyneFilter, ZeroStartPutsAllMarksOnTheCentre) {
 }
 
 TEST(HomodyneFilter, MarksOffTheAxisAreReported) {
-  struct Case { int32_t n; double first, second; };
-  for (const Case& c : {Case{256, -200, 300},  // kmin below the first position
+  struct Case {
+    int32_t n;
+    double first, second;
+  };
+  for (const Case& c : {Case{256, -200, 300},                         // kmin below the first position
                         Case{2, 0, 2}, Case{1, 0, 3}, Case{0, 0, 3},  // no k = 0 below the last
-                        Case{40, -20, 127},    // -kmin = 20 is the unsearched last position
+                        Case{40, -20, 127},                           // -kmin = 20 is the unsearched last position
                         Case{1, -20, 127}}) {
     const Axis a = filter(c.n, c.first, c.second);
     EXPECT_EQ(a.status, FilterStatus::outside) << c.n << " [" << c.first << ", " << c.second << "]";
@@ -104,15 +110,19 @@ TEST(HomodyneFilter, MarksOffTheAxisAreReported) {
 }
 
 TEST(HomodyneFilter, HugeAndInfiniteRangesAreSafe) {
-  for (const auto& r : std::vector<std::array<double, 2>>{
-           {-1e300, 1e300}, {-INFINITY, 5}, {5, INFINITY}, {-3e9, 2e9}, {NAN, 40}}) {
+  for (const auto& r :
+       std::vector<std::array<double, 2>>{{-1e300, 1e300}, {-INFINITY, 5}, {5, INFINITY}, {-3e9, 2e9}, {NAN, 40}}) {
     const Axis a = filter(64, r[0], r[1]);
     EXPECT_NE(a.status, FilterStatus::accepted) << r[0] << " " << r[1];
   }
 }
 
 TEST(HomodyneFilter, AxisFilterSymmetricOrAbsentKeepsWholeAxis) {
-  struct Case { bool present; double first, second; FilterStatus want; };
+  struct Case {
+    bool present;
+    double first, second;
+    FilterStatus want;
+  };
   for (const Case& c : {Case{false, 0, 0, FilterStatus::rejected}, Case{true, -64, 64, FilterStatus::rejected},
                         Case{true, -64, 65, FilterStatus::rejected}, Case{true, 0, 1, FilterStatus::rejected},
                         Case{true, NAN, 3, FilterStatus::rejected}, Case{true, -5, 100, FilterStatus::rejected},

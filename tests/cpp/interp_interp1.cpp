@@ -22,8 +22,8 @@ F run(const F& x, const F& y, const F& xi, int method, int layout = 1, bool extr
   const int32_t nx = static_cast<int32_t>(x.size());
   const int32_t ny = nx > 0 ? static_cast<int32_t>(y.size()) / nx : 1;
   F out(xi.size() * ny, kSentinel);
-  Interp1::interp1(x.data(), y.data(), nullptr, xi.data(), nx, ny, static_cast<int32_t>(xi.size()), out.data(),
-                   nullptr, static_cast<interpolation_method_enum>(method), layout, extrapolate);
+  Interp1::interp1(x.data(), y.data(), nullptr, xi.data(), nx, ny, static_cast<int32_t>(xi.size()), out.data(), nullptr,
+                   static_cast<interpolation_method_enum>(method), layout, extrapolate);
   return out;
 }
 
@@ -39,8 +39,8 @@ struct SlopeCase {
 TEST(Interp1Slopes, InteriorWeightedHarmonicMean) {
   // Hand-worked: w1 = 2*h2 + h1 weighs 1/s1, w2 = h2 + 2*h1 weighs 1/s2.
   const SlopeCase cases[] = {
-      {1, 1, 1, 3, 1.5f},     {1, 2, 1, 2, 9.0f / 7}, {2, 1, 1, 2, 18.0f / 13}, {1, 1, -2, -2, -2},
-      {1, 1, 1, -1, 0},       {1, 1, 0, 3, 0},        {1, 1, kNan, 1, 0},       {3, 1, 2, 2, 2},
+      {1, 1, 1, 3, 1.5f}, {1, 2, 1, 2, 9.0f / 7}, {2, 1, 1, 2, 18.0f / 13}, {1, 1, -2, -2, -2},
+      {1, 1, 1, -1, 0},   {1, 1, 0, 3, 0},        {1, 1, kNan, 1, 0},       {3, 1, 2, 2, 2},
   };
   for (const SlopeCase& c : cases) {
     EXPECT_NEAR(Interp1::get_pchip_slopes(c.h1, c.h2, c.s1, c.s2), c.want, kTol)
@@ -101,13 +101,13 @@ TEST(Interp1Refusals, OutputsKeepTheirContents) {
 TEST(Interp1Refusals, RepeatedPositionsAndNoQueriesAreNoFault) {
   const F x{0, 1, 1, 2}, y{0, 1, 2, 3}, xi{0.5f};
   F out(1, kSentinel);
-  EXPECT_EQ(Interp1::interp1(x.data(), y.data(), nullptr, xi.data(), 4, 1, 1, out.data(), nullptr, interp1_linear,
-                             1, true),
-            Interp1::Fault::none);
+  EXPECT_EQ(
+      Interp1::interp1(x.data(), y.data(), nullptr, xi.data(), 4, 1, 1, out.data(), nullptr, interp1_linear, 1, true),
+      Interp1::Fault::none);
   EXPECT_EQ(out[0], 0.5f);
-  EXPECT_EQ(Interp1::interp1(x.data(), y.data(), nullptr, xi.data(), 4, 1, 0, out.data(), nullptr, interp1_linear,
-                             1, true),
-            Interp1::Fault::none);
+  EXPECT_EQ(
+      Interp1::interp1(x.data(), y.data(), nullptr, xi.data(), 4, 1, 0, out.data(), nullptr, interp1_linear, 1, true),
+      Interp1::Fault::none);
 }
 
 struct ValueCase {
@@ -233,9 +233,9 @@ TEST(Interp1Complex, PartsFollowTheirOwnSamples) {
   for (int layout : {0, 1}) {
     for (int method = 1; method <= 3; ++method) {
       F out(2 * nxi * ny, kSentinel);
-      Interp1::interp1(x.data(), real_part(interleaved.data()), imag_part(interleaved.data()), xi.data(), nx, ny,
-                       nxi, real_part(out.data()), imag_part(out.data()),
-                       static_cast<interpolation_method_enum>(method), layout, true);
+      Interp1::interp1(x.data(), real_part(interleaved.data()), imag_part(interleaved.data()), xi.data(), nx, ny, nxi,
+                       real_part(out.data()), imag_part(out.data()), static_cast<interpolation_method_enum>(method),
+                       layout, true);
       const F want_re = run(x, re, xi, method, layout);
       const F want_im = run(x, im, xi, method, layout);
       for (int j = 0; j < nxi * ny; ++j) {

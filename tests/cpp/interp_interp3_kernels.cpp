@@ -61,8 +61,8 @@ Points random_points(const Size& d, std::size_t n, uint32_t seed) {
 template <typename U>
 std::vector<U> interpolate(InterpolationMethod m, const std::vector<U>& V, const Size& d, const Points& p) {
   std::vector<U> out(p.xi.size());
-  Interp3::interp3_single_vol<float, U>(nullptr, nullptr, nullptr, V.data(), d.ny, d.nx, d.nz, d.count(),
-                                        p.xi.data(), p.yi.data(), p.zi.data(), p.size(), m, out.data());
+  Interp3::interp3_single_vol<float, U>(nullptr, nullptr, nullptr, V.data(), d.ny, d.nx, d.nz, d.count(), p.xi.data(),
+                                        p.yi.data(), p.zi.data(), p.size(), m, out.data());
   return out;
 }
 
@@ -70,14 +70,14 @@ template <typename U, int32_t N>
 void run_unrolled(InterpolationMethod m, U* out, const U* V, const Size& d, const Points& p) {
   switch (m) {
     case Interp3::interp3_nearest:
-      return Interp3::interpolate_nearest_unrolled<float, U, N>(out, V, p.xi.data(), p.yi.data(), p.zi.data(),
-                                                                p.size(), d.ny, d.nx, d.nz, 1, 1, 1, 1, 1, 1);
+      return Interp3::interpolate_nearest_unrolled<float, U, N>(out, V, p.xi.data(), p.yi.data(), p.zi.data(), p.size(),
+                                                                d.ny, d.nx, d.nz, 1, 1, 1, 1, 1, 1);
     case Interp3::interp3_linear:
-      return Interp3::interpolate_linear_unrolled<float, U, N>(out, V, p.xi.data(), p.yi.data(), p.zi.data(),
-                                                               p.size(), d.ny, d.nx, d.nz, 1, 1, 1, 1, 1, 1);
+      return Interp3::interpolate_linear_unrolled<float, U, N>(out, V, p.xi.data(), p.yi.data(), p.zi.data(), p.size(),
+                                                               d.ny, d.nx, d.nz, 1, 1, 1, 1, 1, 1);
     case Interp3::interp3_bicubic:
-      return Interp3::interpolate_bicubic_unrolled<float, U, N>(out, V, p.xi.data(), p.yi.data(), p.zi.data(),
-                                                                p.size(), d.ny, d.nx, d.nz, 1, 1, 1, 1, 1, 1);
+      return Interp3::interpolate_bicubic_unrolled<float, U, N>(out, V, p.xi.data(), p.yi.data(), p.zi.data(), p.size(),
+                                                                d.ny, d.nx, d.nz, 1, 1, 1, 1, 1, 1);
   }
 }
 
@@ -85,14 +85,14 @@ template <typename U>
 void run_general(InterpolationMethod m, U* out, const U* V, const Size& d, int32_t nvol, const Points& p) {
   switch (m) {
     case Interp3::interp3_nearest:
-      return Interp3::interpolate_nearest<float, U>(out, V, p.xi.data(), p.yi.data(), p.zi.data(), p.size(), d.ny,
-                                                    d.nx, d.nz, nvol, 1, 1, 1, 1, 1, 1);
+      return Interp3::interpolate_nearest<float, U>(out, V, p.xi.data(), p.yi.data(), p.zi.data(), p.size(), d.ny, d.nx,
+                                                    d.nz, nvol, 1, 1, 1, 1, 1, 1);
     case Interp3::interp3_linear:
-      return Interp3::interpolate_linear<float, U>(out, V, p.xi.data(), p.yi.data(), p.zi.data(), p.size(), d.ny,
-                                                   d.nx, d.nz, nvol, 1, 1, 1, 1, 1, 1);
+      return Interp3::interpolate_linear<float, U>(out, V, p.xi.data(), p.yi.data(), p.zi.data(), p.size(), d.ny, d.nx,
+                                                   d.nz, nvol, 1, 1, 1, 1, 1, 1);
     case Interp3::interp3_bicubic:
-      return Interp3::interpolate_bicubic<float, U>(out, V, p.xi.data(), p.yi.data(), p.zi.data(), p.size(), d.ny,
-                                                    d.nx, d.nz, nvol, 1, 1, 1, 1, 1, 1);
+      return Interp3::interpolate_bicubic<float, U>(out, V, p.xi.data(), p.yi.data(), p.zi.data(), p.size(), d.ny, d.nx,
+                                                    d.nz, nvol, 1, 1, 1, 1, 1, 1);
   }
 }
 
@@ -109,16 +109,17 @@ double keys(double x) {
 // Separable reference in double: taps at floor(q) + offsets, each tap's index
 // clamped to its axis (border replicated) and weighted by weight(q - tap).
 template <typename Weight>
-double separable_reference(const std::vector<float>& V, const Size& d, double qc, double qr, double qs,
-                           int first, int last, Weight weight) {
+double separable_reference(const std::vector<float>& V, const Size& d, double qc, double qr, double qs, int first,
+                           int last, Weight weight) {
   const double fc = std::floor(qc), fr = std::floor(qr), fs = std::floor(qs);
   double sum = 0;
   for (int os = first; os <= last; ++os) {
     for (int orow = first; orow <= last; ++orow) {
       for (int oc = first; oc <= last; ++oc) {
         const double w = weight(qc - (fc + oc)) * weight(qr - (fr + orow)) * weight(qs - (fs + os));
-        const int64_t k = clamped(int64_t(fr) + orow, d.ny) +
-                          int64_t{d.ny} * (clamped(int64_t(fc) + oc, d.nx) + int64_t{d.nx} * clamped(int64_t(fs) + os, d.nz));
+        const int64_t k =
+            clamped(int64_t(fr) + orow, d.ny) +
+            int64_t{d.ny} * (clamped(int64_t(fc) + oc, d.nx) + int64_t{d.nx} * clamped(int64_t(fs) + os, d.nz));
         sum += w * V[k];
       }
     }
@@ -155,7 +156,8 @@ TEST_P(Interp3Profile, AlongEachAxis) {
     std::vector<float> V(d.count());
     for (int32_t s = 0; s < d.nz; ++s)
       for (int32_t col = 0; col < d.nx; ++col)
-        for (int32_t r = 0; r < d.ny; ++r) V[r + d.ny * (col + d.nx * s)] = c.profile[axis == 0 ? r : axis == 1 ? col : s];
+        for (int32_t r = 0; r < d.ny; ++r)
+          V[r + d.ny * (col + d.nx * s)] = c.profile[axis == 0 ? r : axis == 1 ? col : s];
     const Points p{{axis == 1 ? c.q : 1.0f}, {axis == 0 ? c.q : 1.0f}, {axis == 2 ? c.q : 1.0f}};
     EXPECT_FLOAT_EQ(interpolate(c.method, V, d, p)[0], c.want) << "axis " << axis << ", q = " << c.q;
   }
@@ -165,31 +167,42 @@ const std::vector<float> kTens{0, 10, 20, 30, 40};
 const std::vector<float> kShortRamp{10, 20, 30};
 const std::vector<float> kImpulse{0, 0, 0, 1, 0, 0, 0, 0};
 
-INSTANTIATE_TEST_SUITE_P(
-    Nearest, Interp3Profile,
-    ::testing::Values(ProfileCase{Interp3::interp3_nearest, kTens, 1.5f, 20}, ProfileCase{Interp3::interp3_nearest, kTens, 1.49f, 10},
-                      ProfileCase{Interp3::interp3_nearest, kTens, -0.5f, 0}, ProfileCase{Interp3::interp3_nearest, kTens, -0.51f, 0},
-                      ProfileCase{Interp3::interp3_nearest, kTens, -7, 0}, ProfileCase{Interp3::interp3_nearest, kTens, 4.5f, 40},
-                      ProfileCase{Interp3::interp3_nearest, kTens, 9, 40}, ProfileCase{Interp3::interp3_nearest, kTens, 2.5f, 30},
-                      ProfileCase{Interp3::interp3_nearest, {7}, -3, 7}, ProfileCase{Interp3::interp3_nearest, {7}, 5.7f, 7}));
+INSTANTIATE_TEST_SUITE_P(Nearest, Interp3Profile,
+                         ::testing::Values(ProfileCase{Interp3::interp3_nearest, kTens, 1.5f, 20},
+                                           ProfileCase{Interp3::interp3_nearest, kTens, 1.49f, 10},
+                                           ProfileCase{Interp3::interp3_nearest, kTens, -0.5f, 0},
+                                           ProfileCase{Interp3::interp3_nearest, kTens, -0.51f, 0},
+                                           ProfileCase{Interp3::interp3_nearest, kTens, -7, 0},
+                                           ProfileCase{Interp3::interp3_nearest, kTens, 4.5f, 40},
+                                           ProfileCase{Interp3::interp3_nearest, kTens, 9, 40},
+                                           ProfileCase{Interp3::interp3_nearest, kTens, 2.5f, 30},
+                                           ProfileCase{Interp3::interp3_nearest, {7}, -3, 7},
+                                           ProfileCase{Interp3::interp3_nearest, {7}, 5.7f, 7}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Linear, Interp3Profile,
-    ::testing::Values(ProfileCase{Interp3::interp3_linear, kShortRamp, 1.25f, 22.5f}, ProfileCase{Interp3::interp3_linear, kShortRamp, 2, 30},
-                      ProfileCase{Interp3::interp3_linear, kShortRamp, 2.5f, 30}, ProfileCase{Interp3::interp3_linear, kShortRamp, -0.5f, 10},
-                      ProfileCase{Interp3::interp3_linear, kShortRamp, 0.5f, 15}, ProfileCase{Interp3::interp3_linear, kShortRamp, 0, 10},
-                      ProfileCase{Interp3::interp3_linear, {7}, -3, 7}, ProfileCase{Interp3::interp3_linear, {7}, 0.4f, 7},
-                      ProfileCase{Interp3::interp3_linear, {7}, 5.7f, 7}));
+INSTANTIATE_TEST_SUITE_P(Linear, Interp3Profile,
+                         ::testing::Values(ProfileCase{Interp3::interp3_linear, kShortRamp, 1.25f, 22.5f},
+                                           ProfileCase{Interp3::interp3_linear, kShortRamp, 2, 30},
+                                           ProfileCase{Interp3::interp3_linear, kShortRamp, 2.5f, 30},
+                                           ProfileCase{Interp3::interp3_linear, kShortRamp, -0.5f, 10},
+                                           ProfileCase{Interp3::interp3_linear, kShortRamp, 0.5f, 15},
+                                           ProfileCase{Interp3::interp3_linear, kShortRamp, 0, 10},
+                                           ProfileCase{Interp3::interp3_linear, {7}, -3, 7},
+                                           ProfileCase{Interp3::interp3_linear, {7}, 0.4f, 7},
+                                           ProfileCase{Interp3::interp3_linear, {7}, 5.7f, 7}));
 
 // The impulse at index 3 shows the four weights at t = 0.5 one by one:
 // -1/16, 9/16, 9/16, -1/16 for the taps at offsets -1, 0, +1, +2.
-INSTANTIATE_TEST_SUITE_P(
-    Cubic, Interp3Profile,
-    ::testing::Values(ProfileCase{Interp3::interp3_bicubic, kTens, 1.5f, 15}, ProfileCase{Interp3::interp3_bicubic, kTens, 2, 20},
-                      ProfileCase{Interp3::interp3_bicubic, kTens, 0.5f, 4.375f}, ProfileCase{Interp3::interp3_bicubic, kTens, 6, 40},
-                      ProfileCase{Interp3::interp3_bicubic, kImpulse, 4.5f, -0.0625f}, ProfileCase{Interp3::interp3_bicubic, kImpulse, 3.5f, 0.5625f},
-                      ProfileCase{Interp3::interp3_bicubic, kImpulse, 2.5f, 0.5625f}, ProfileCase{Interp3::interp3_bicubic, kImpulse, 1.5f, -0.0625f},
-                      ProfileCase{Interp3::interp3_bicubic, {7}, -3, 7}, ProfileCase{Interp3::interp3_bicubic, {7}, 0.4f, 7}));
+INSTANTIATE_TEST_SUITE_P(Cubic, Interp3Profile,
+                         ::testing::Values(ProfileCase{Interp3::interp3_bicubic, kTens, 1.5f, 15},
+                                           ProfileCase{Interp3::interp3_bicubic, kTens, 2, 20},
+                                           ProfileCase{Interp3::interp3_bicubic, kTens, 0.5f, 4.375f},
+                                           ProfileCase{Interp3::interp3_bicubic, kTens, 6, 40},
+                                           ProfileCase{Interp3::interp3_bicubic, kImpulse, 4.5f, -0.0625f},
+                                           ProfileCase{Interp3::interp3_bicubic, kImpulse, 3.5f, 0.5625f},
+                                           ProfileCase{Interp3::interp3_bicubic, kImpulse, 2.5f, 0.5625f},
+                                           ProfileCase{Interp3::interp3_bicubic, kImpulse, 1.5f, -0.0625f},
+                                           ProfileCase{Interp3::interp3_bicubic, {7}, -3, 7},
+                                           ProfileCase{Interp3::interp3_bicubic, {7}, 0.4f, 7}));
 
 // ---- Properties on random volumes ----
 
@@ -254,8 +267,11 @@ TEST(Interp3Kernels, ReproduceLinearData) {
     for (int32_t c = 0; c < d.nx; ++c)
       for (int32_t r = 0; r < d.ny; ++r) V[r + d.ny * (c + d.nx * s)] = static_cast<float>(plane(r, c, s));
   std::mt19937 gen(5);
-  auto inside = [&](int32_t n, float margin) { return std::uniform_real_distribution<float>(margin, n - 1 - margin)(gen); };
-  for (const auto& [method, margin] : {std::pair{Interp3::interp3_linear, 0.0f}, std::pair{Interp3::interp3_bicubic, 1.0f}}) {
+  auto inside = [&](int32_t n, float margin) {
+    return std::uniform_real_distribution<float>(margin, n - 1 - margin)(gen);
+  };
+  for (const auto& [method, margin] :
+       {std::pair{Interp3::interp3_linear, 0.0f}, std::pair{Interp3::interp3_bicubic, 1.0f}}) {
     Points p;
     for (int i = 0; i < 2000; ++i) {
       p.xi.push_back(inside(d.nx, margin));
@@ -264,7 +280,8 @@ TEST(Interp3Kernels, ReproduceLinearData) {
     }
     const std::vector<float> got = interpolate(method, V, d, p);
     // Values up to ~25 in single precision.
-    for (int64_t i = 0; i < p.size(); ++i) EXPECT_NEAR(got[i], plane(p.yi[i], p.xi[i], p.zi[i]), 2e-5 * 25) << "method " << method;
+    for (int64_t i = 0; i < p.size(); ++i)
+      EXPECT_NEAR(got[i], plane(p.yi[i], p.xi[i], p.zi[i]), 2e-5 * 25) << "method " << method;
   }
 }
 
@@ -293,8 +310,10 @@ std::vector<U> volumes_of(const Size& d, int32_t nvol, uint32_t seed) {
   const std::vector<float> im = random_values(std::size_t(d.count()) * nvol, seed + 1);
   std::vector<U> V(re.size());
   for (std::size_t i = 0; i < V.size(); ++i) {
-    if constexpr (std::is_same_v<U, Cf>) V[i] = {re[i], im[i]};
-    else V[i] = re[i];
+    if constexpr (std::is_same_v<U, Cf>)
+      V[i] = {re[i], im[i]};
+    else
+      V[i] = re[i];
   }
   return V;
 }
@@ -321,9 +340,13 @@ void check_unrolled(std::integer_sequence<int32_t, N...>) {
   }
 }
 
-TEST(Interp3Kernels, UnrolledEqualsGeneralReal) { check_unrolled<float>(std::integer_sequence<int32_t, 1, 2, 3, 4, 5, 6, 7, 8, 9>{}); }
+TEST(Interp3Kernels, UnrolledEqualsGeneralReal) {
+  check_unrolled<float>(std::integer_sequence<int32_t, 1, 2, 3, 4, 5, 6, 7, 8, 9>{});
+}
 
-TEST(Interp3Kernels, UnrolledEqualsGeneralComplex) { check_unrolled<Cf>(std::integer_sequence<int32_t, 1, 2, 3, 4, 5, 6, 7, 8, 9>{}); }
+TEST(Interp3Kernels, UnrolledEqualsGeneralComplex) {
+  check_unrolled<Cf>(std::integer_sequence<int32_t, 1, 2, 3, 4, 5, 6, 7, 8, 9>{});
+}
 
 // The general kernels with ten volumes equal ten one-volume calls; with a count
 // of 0 or below they write nothing.
@@ -358,8 +381,10 @@ void check_many_volumes() {
     const float specials[] = {-0.0f, 0.0f, INFINITY, -INFINITY, NAN};
     for (std::size_t k = 0; k < V.size(); k += 17) {
       const float v = specials[(k / 17) % 5];
-      if constexpr (std::is_same_v<U, Cf>) V[k] = (k / 17) % 2 ? Cf(v, V[k].imag()) : Cf(V[k].real(), v);
-      else V[k] = v;
+      if constexpr (std::is_same_v<U, Cf>)
+        V[k] = (k / 17) % 2 ? Cf(v, V[k].imag()) : Cf(V[k].real(), v);
+      else
+        V[k] = v;
     }
     std::vector<U> general(n * nvol), single(n * nvol);
     run_general<U>(Interp3::interp3_linear, general.data(), V.data(), d, nvol, p);

@@ -37,7 +37,7 @@ TEST(VectorFindArray, IeeeEqualityWithinCount) {
     int32_t want;
   };
   const Case cases[] = {
-      {1.5f, 5, 0}, {2.0f, 5, 3}, {0.0f, 5, 2}, {-0.0f, 5, 2}, {nan, 5, -1},
+      {1.5f, 5, 0},  {2.0f, 5, 3},  {0.0f, 5, 2},   {-0.0f, 5, 2}, {nan, 5, -1},
       {2.0f, 3, -1}, {1.5f, 0, -1}, {1.5f, -4, -1}, {9.0f, 5, -1},
   };
   for (const Case& c : cases) {
@@ -111,16 +111,15 @@ TEST_P(VectorLinspaceInt, AccumulatesAndTruncates) {
 
 // The (0, 1, 11) row: ten additions of 0.1 stop at 0.9999999999999999, so the
 // last value truncates to 0 (worked out with Python floats).
-INSTANTIATE_TEST_SUITE_P(
-    Cases, VectorLinspaceInt,
-    ::testing::Values(IntLinspaceCase{2, 5, 4, {2, 3, 4, 5}}, IntLinspaceCase{0, 1, 3, {0, 0, 1}},
-                      IntLinspaceCase{0, -1, 3, {0, 0, -1}}, IntLinspaceCase{7, 9, 1, {7}},
-                      IntLinspaceCase{7, 9, 0, {}}, IntLinspaceCase{0, 10, 4, {0, 3, 6, 10}},
-                      IntLinspaceCase{3, -4, 4, {3, 0, -1, -4}},
-                      IntLinspaceCase{0, 1, 11, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-                      IntLinspaceCase{-3, 2, 6, {-3, -2, -1, 0, 1, 2}},
-                      IntLinspaceCase{INT32_MIN, INT32_MAX, 2, {INT32_MIN, INT32_MAX}},
-                      IntLinspaceCase{INT32_MAX, INT32_MIN, 3, {INT32_MAX, 0, INT32_MIN}}));
+INSTANTIATE_TEST_SUITE_P(Cases, VectorLinspaceInt,
+                         ::testing::Values(IntLinspaceCase{2, 5, 4, {2, 3, 4, 5}}, IntLinspaceCase{0, 1, 3, {0, 0, 1}},
+                                           IntLinspaceCase{0, -1, 3, {0, 0, -1}}, IntLinspaceCase{7, 9, 1, {7}},
+                                           IntLinspaceCase{7, 9, 0, {}}, IntLinspaceCase{0, 10, 4, {0, 3, 6, 10}},
+                                           IntLinspaceCase{3, -4, 4, {3, 0, -1, -4}},
+                                           IntLinspaceCase{0, 1, 11, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+                                           IntLinspaceCase{-3, 2, 6, {-3, -2, -1, 0, 1, 2}},
+                                           IntLinspaceCase{INT32_MIN, INT32_MAX, 2, {INT32_MIN, INT32_MAX}},
+                                           IntLinspaceCase{INT32_MAX, INT32_MIN, 3, {INT32_MAX, 0, INT32_MIN}}));
 
 TEST(VectorLinspace, Single) {
   EXPECT_EQ(VM::linspace<float>(0.0f, 3.0f, 4), (std::vector<float>{0, 1, 2, 3}));

@@ -121,16 +121,16 @@ TEST_P(Pos2InterpolateRules, FirstRuleThatApplies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, Pos2InterpolateRules,
-                         ::testing::Values(RuleCase{7.0, 10, 4.0},    // on the first edge
-                                           RuleCase{7.0, 21, 10.0},   // just past the second
-                                           RuleCase{4.5, 8, 4.0},     // before the first, reaching over it
-                                           RuleCase{9.5, 25, 10.0},   // after the second, reaching back
-                                           RuleCase{1.0, 11, 5.0},    // just past the first
-                                           RuleCase{1.0, 20, 9.0},    // on the second edge
-                                           RuleCase{4.5, 15, 5.0},    // between, reaching back over the first
-                                           RuleCase{9.5, 15, 9.0},    // between, reaching over the second
-                                           RuleCase{6.5, 15, 6.5},    // between, clear of both
-                                           RuleCase{3.0, 5, 3.0}));   // before, clear
+                         ::testing::Values(RuleCase{7.0, 10, 4.0},   // on the first edge
+                                           RuleCase{7.0, 21, 10.0},  // just past the second
+                                           RuleCase{4.5, 8, 4.0},    // before the first, reaching over it
+                                           RuleCase{9.5, 25, 10.0},  // after the second, reaching back
+                                           RuleCase{1.0, 11, 5.0},   // just past the first
+                                           RuleCase{1.0, 20, 9.0},   // on the second edge
+                                           RuleCase{4.5, 15, 5.0},   // between, reaching back over the first
+                                           RuleCase{9.5, 15, 9.0},   // between, reaching over the second
+                                           RuleCase{6.5, 15, 6.5},   // between, clear of both
+                                           RuleCase{3.0, 5, 3.0}));  // before, clear
 
 TEST(Pos2Interpolate, NoEdgesLeavesPositions) {
   const KavrinObj obj({1, 1, 1});

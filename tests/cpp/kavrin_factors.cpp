@@ -91,9 +91,8 @@ TEST(CombinationFactors, SingleFoldedRowTakesTheLastCoilRow) {
   const std::vector<float> sens{1.0f, 4.0f, 1.0f, -2.0f};
   std::vector<cf> factors(4);
   EdgePair rows, slices;
-  ASSERT_EQ(obj.get_combination_factors(InPart{sens.data()}, InPart{}, {1, 2, 1, 2},
-                                        Eigen::MatrixXcd::Identity(2, 2), {1.0f, 2.0f, 1.0f}, 0.0, {}, factors,
-                                        {1, 2, 1, 2}, {1, 4, 1}, rows, slices),
+  ASSERT_EQ(obj.get_combination_factors(InPart{sens.data()}, InPart{}, {1, 2, 1, 2}, Eigen::MatrixXcd::Identity(2, 2),
+                                        {1.0f, 2.0f, 1.0f}, 0.0, {}, factors, {1, 2, 1, 2}, {1, 4, 1}, rows, slices),
             1);
   const float want[4] = {0.25f, 0.25f, 0.75f, -0.25f};  // coil c, candidate q at c * 2 + q
   for (int k = 0; k < 4; ++k) {
@@ -134,8 +133,8 @@ TEST_P(RowEdges, WrapOfTheFieldOfView) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Folds, RowEdges,
-                         ::testing::Values(EdgeCase{256, 128, 128, kNoEdge, 31.0f},  // half-resolution maps
-                                           EdgeCase{128, 64, 128, kNoEdge, 31.0f},   // c1 / 2 - 1
+                         ::testing::Values(EdgeCase{256, 128, 128, kNoEdge, 31.0f},   // half-resolution maps
+                                           EdgeCase{128, 64, 128, kNoEdge, 31.0f},    // c1 / 2 - 1
                                            EdgeCase{192, 64, 192, kNoEdge, kNoEdge},  // R = 3: no wrap
                                            EdgeCase{64, 64, 64, kNoEdge, kNoEdge}));
 

@@ -13,7 +13,8 @@ struct Image {
   std::size_t rows, cols;
   std::vector<cfloat> S, B;
   std::vector<int32_t> support;
-  Image(std::size_t r, std::size_t c, cfloat b = {1.0f, 0.0f}) : rows(r), cols(c), S(r * c), B(r * c, b), support(r * c) {}
+  Image(std::size_t r, std::size_t c, cfloat b = {1.0f, 0.0f})
+      : rows(r), cols(c), S(r * c), B(r * c, b), support(r * c) {}
   cfloat& s(std::size_t r, std::size_t c) { return S[r + c * rows]; }
   void run(const moltrav_pars& p) {
     for (std::size_t g = 0; g < S.size(); ++g) support[g] = S[g] != cfloat(0.0f, 0.0f);

@@ -23,15 +23,15 @@ TEST_P(BodycoilLookup, SamePositionWithoutCoil) {
   EXPECT_EQ(get_cur_bodycoil_image(c.dims.data(), static_cast<int32_t>(c.dims.size()), c.image), c.want);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BodycoilLookup,
-    ::testing::Values(LookupCase{{10, 8}, 0, 0}, LookupCase{{10, 8}, 9, 9}, LookupCase{{10, 8}, 10, 0},
-                      LookupCase{{10, 8}, 79, 9}, LookupCase{{10, 8}, 43, 3},
-                      LookupCase{{3, 4, 2}, 17, 5},   // position (2, 1, 1) -> (2, 0, 1)
-                      LookupCase{{3, 4, 2}, 23, 5}, LookupCase{{3, 4, 2}, 12, 3},
-                      LookupCase{{7}, 6, 6},          // 3-D coil array: no coil dimension
-                      LookupCase{{1, 4, 3}, 5, 1},    // (0, 1, 1) -> echo 1
-                      LookupCase{{2, 3, 2, 5}, 59, 19}));  // (1, 2, 1, 4) -> 1 + 2 * 1 + 4 * 4
+INSTANTIATE_TEST_SUITE_P(Cases, BodycoilLookup,
+                         ::testing::Values(LookupCase{{10, 8}, 0, 0}, LookupCase{{10, 8}, 9, 9},
+                                           LookupCase{{10, 8}, 10, 0}, LookupCase{{10, 8}, 79, 9},
+                                           LookupCase{{10, 8}, 43, 3},
+                                           LookupCase{{3, 4, 2}, 17, 5},  // position (2, 1, 1) -> (2, 0, 1)
+                                           LookupCase{{3, 4, 2}, 23, 5}, LookupCase{{3, 4, 2}, 12, 3},
+                                           LookupCase{{7}, 6, 6},               // 3-D coil array: no coil dimension
+                                           LookupCase{{1, 4, 3}, 5, 1},         // (0, 1, 1) -> echo 1
+                                           LookupCase{{2, 3, 2, 5}, 59, 19}));  // (1, 2, 1, 4) -> 1 + 2 * 1 + 4 * 4
 
 struct Stack {
   std::vector<uint32_t> dims;
@@ -78,7 +78,8 @@ TEST(SensitivityMaps, GlobalCutoffByMode) {
   for (int k = 0; k < 100; ++k) coil.insert(coil.end(), {k < 90 ? 0.6f : 6.6f, k < 90 ? 0.8f : 8.8f});
   const auto c = Parts<const float>::of(coil.data(), true);
   const auto b = Parts<const float>::of(body.data(), false);
-  for (auto [mode, want] : std::vector<std::pair<int32_t, float>>{{1, 1.0f}, {2, 3.0f}, {3, 0.0f}, {0, 0.0f}, {9, 0.0f}}) {
+  for (auto [mode, want] :
+       std::vector<std::pair<int32_t, float>>{{1, 1.0f}, {2, 3.0f}, {3, 0.0f}, {0, 0.0f}, {9, 0.0f}}) {
     moltrav_pars pars = default_moltrav_pars();
     pars[mask_mode] = mode;
     EXPECT_NEAR(global_mask_cutoff(c, 100, b, 100, pars), want, 1e-6f) << mode;

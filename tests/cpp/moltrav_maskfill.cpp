@@ -9,11 +9,10 @@ namespace {
 
 TEST(HalfSineLobes, ColumnsByExtent) {
   // Columns of 6 bins: non-zero over bins 1..4, a single bin, none, all six.
-  std::vector<double> R = {0, 2, 0, -1, 5, 0,  0, 0, 3, 0, 0, 0,  0, 0, 0, 0, 0, 0,  1, 1, 1, 1, 1, 1};
+  std::vector<double> R = {0, 2, 0, -1, 5, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1};
   half_sine_lobes(R.data(), 6, 4);
   const double s3 = std::sin(M_PI / 3), s5a = std::sin(M_PI / 5), s5b = std::sin(2 * M_PI / 5);
-  const std::vector<double> want = {0, 0, s3, s3, 0, 0,  0, 0, 3, 0, 0, 0,  0, 0, 0, 0, 0, 0,
-                                    0, s5a, s5b, s5b, s5a, 0};
+  const std::vector<double> want = {0, 0, s3, s3, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, s5a, s5b, s5b, s5a, 0};
   for (std::size_t k = 0; k < R.size(); ++k) EXPECT_NEAR(R[k], want[k], 1e-15) << k;
 }
 

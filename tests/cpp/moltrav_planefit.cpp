@@ -16,7 +16,8 @@ struct Image {
   std::size_t rows, cols;
   std::vector<cfloat> S, B, R;
   std::vector<int32_t> support;
-  Image(std::size_t r, std::size_t c) : rows(r), cols(c), S(r * c), B(r * c, cfloat(1.0f, 0.0f)), R(r * c), support(r * c) {}
+  Image(std::size_t r, std::size_t c)
+      : rows(r), cols(c), S(r * c), B(r * c, cfloat(1.0f, 0.0f)), R(r * c), support(r * c) {}
   cfloat& s(std::size_t r, std::size_t c) { return S[r + c * rows]; }
   void fit(const moltrav_pars& p) { fit_sensitivity(S.data(), B.data(), R.data(), support.data(), rows, cols, p); }
 };

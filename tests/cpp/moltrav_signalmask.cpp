@@ -35,13 +35,13 @@ TEST_P(GlobalCutoff, WorkedExamples) {
   EXPECT_FLOAT_EQ(cutoff_of(c.values, c.factor), c.want);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GlobalCutoff,
-    ::testing::Values(CutoffCase{repeat({{90, 1.0f}, {10, 11.0f}}), 1, 3.0f},   // j = 5
-                      CutoffCase{repeat({{90, 1.0f}, {10, 11.0f}}), 3, 7.0f},
-                      CutoffCase{repeat({{50, 0.0f}, {30, 0.5f}, {20, 4.0f}}), 1, 0.25f},  // j = 16
-                      CutoffCase{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 1, 0.5f},             // j = 20
-                      CutoffCase{repeat({{5, 2.0f}}), 1, 1.0f}));                          // range 0
+INSTANTIATE_TEST_SUITE_P(Cases, GlobalCutoff,
+                         ::testing::Values(CutoffCase{repeat({{90, 1.0f}, {10, 11.0f}}), 1, 3.0f},  // j = 5
+                                           CutoffCase{repeat({{90, 1.0f}, {10, 11.0f}}), 3, 7.0f},
+                                           CutoffCase{repeat({{50, 0.0f}, {30, 0.5f}, {20, 4.0f}}), 1,
+                                                      0.25f},                                        // j = 16
+                                           CutoffCase{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 1, 0.5f},  // j = 20
+                                           CutoffCase{repeat({{5, 2.0f}}), 1, 1.0f}));               // range 0
 
 TEST(GlobalCutoff, BinCountsOfWorkedExamples) {
   const std::vector<float> a = repeat({{50, 0.0f}, {30, 0.5f}, {20, 4.0f}});
@@ -56,9 +56,9 @@ TEST(GlobalCutoff, ComplexMagnitudesAndAllZero) {
   std::vector<float> p;
   for (int k = 0; k < 90; ++k) p.insert(p.end(), {0.0f, 0.0f});
   for (int k = 0; k < 10; ++k) p.insert(p.end(), {3.0f, 4.0f});
-  EXPECT_FLOAT_EQ(get_mask_cutoff(real_part<const float>(p.data()), imag_part<const float>(p.data()), 100,
-                                  default_moltrav_pars()),
-                  1.0f);
+  EXPECT_FLOAT_EQ(
+      get_mask_cutoff(real_part<const float>(p.data()), imag_part<const float>(p.data()), 100, default_moltrav_pars()),
+      1.0f);
   const std::vector<float> zeros(7, 0.0f);
   EXPECT_EQ(cutoff_of(zeros, 1), kSearchOwnCutoff);
 }
@@ -88,7 +88,7 @@ TEST(MaskImage, OwnCutoffSearch) {
 }
 
 struct ShiftCase {
-  std::size_t r, c;        // the single 1 of a 7 x 9 mask
+  std::size_t r, c;  // the single 1 of a 7 x 9 mask
   int32_t want_count;
   std::size_t r0, r1, c0, c1;  // the block of ones afterwards
 };
@@ -110,10 +110,10 @@ TEST_P(Shift, SinglePixelGrowsToItsBlock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Shift,
-                         ::testing::Values(ShiftCase{3, 4, 8, 2, 4, 3, 5},   // interior: 3 x 3
-                                           ShiftCase{0, 0, 3, 0, 1, 0, 1},   // corner: 2 x 2
-                                           ShiftCase{0, 5, 5, 0, 1, 4, 6},   // edge: 2 x 3
-                                           ShiftCase{6, 8, 3, 5, 6, 7, 8})); // far corner
+                         ::testing::Values(ShiftCase{3, 4, 8, 2, 4, 3, 5},    // interior: 3 x 3
+                                           ShiftCase{0, 0, 3, 0, 1, 0, 1},    // corner: 2 x 2
+                                           ShiftCase{0, 5, 5, 0, 1, 4, 6},    // edge: 2 x 3
+                                           ShiftCase{6, 8, 3, 5, 6, 7, 8}));  // far corner
 
 TEST(Shift, FixedPointsAndDegenerateSizes) {
   for (int32_t v : {0, 1}) {
@@ -176,7 +176,8 @@ TEST(GlobalCutoff, BinCountMatchesBruteForce) {
   }
   // Degenerate ranges take the direct count.
   const std::vector<float> w = {1.0f, 2.0f, NAN};
-  for (float range : {-1.0f, INFINITY, NAN}) EXPECT_EQ(cutoff_bin_count(w.data(), 3, 1.0f, range), brute_force_bin_count(w, 1.0f, range));
+  for (float range : {-1.0f, INFINITY, NAN})
+    EXPECT_EQ(cutoff_bin_count(w.data(), 3, 1.0f, range), brute_force_bin_count(w, 1.0f, range));
 }
 
 }  // namespace

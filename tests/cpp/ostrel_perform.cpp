@@ -31,11 +31,10 @@ TEST_P(OstrelRangeTable, CentredAndOddElementFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OstrelRangeTable,
-                         ::testing::Values(RangeCase{8, 4, 2, 0, 4}, RangeCase{7, 4, 2, 0, 4},
-                                           RangeCase{4, 8, 0, 2, 4}, RangeCase{4, 7, 0, 2, 4},
-                                           RangeCase{5, 2, 2, 0, 2}, RangeCase{2, 5, 0, 2, 2},
-                                           RangeCase{6, 6, 0, 0, 6}, RangeCase{6, 0, 3, 0, 0},
-                                           RangeCase{1, 4, 0, 2, 1}, RangeCase{0, 3, 0, 2, 0}));
+                         ::testing::Values(RangeCase{8, 4, 2, 0, 4}, RangeCase{7, 4, 2, 0, 4}, RangeCase{4, 8, 0, 2, 4},
+                                           RangeCase{4, 7, 0, 2, 4}, RangeCase{5, 2, 2, 0, 2}, RangeCase{2, 5, 0, 2, 2},
+                                           RangeCase{6, 6, 0, 0, 6}, RangeCase{6, 0, 3, 0, 0}, RangeCase{1, 4, 0, 2, 1},
+                                           RangeCase{0, 3, 0, 2, 0}));
 
 // The single-precision halving, ceil(d * 0.5f) before and trunc(d * 0.5f) after,
 // is exact up to 2^24; the ranges must agree with it there.
@@ -130,7 +129,7 @@ struct Shape {
   uint32_t mx, my, mz;
 };
 const Shape kShapes[] = {
-    {{8, 6, 4, 2}, 16, 6, 2}, {{7, 5, 3}, 4, 9, 6},   {{5, 4}, 2, 7, 1},
+    {{8, 6, 4, 2}, 16, 6, 2},    {{7, 5, 3}, 4, 9, 6}, {{5, 4}, 2, 7, 1},
     {{6, 7, 5, 2, 3}, 11, 2, 8}, {{1, 1, 1}, 4, 3, 2}, {{9, 8, 1, 1, 2}, 9, 8, 1},
 };
 
@@ -170,8 +169,8 @@ TYPED_TEST(OstrelTyped, SplitImaginaryPartFollowsRealPart) {
   const OstrelObj obj{4, 9, 5, -1};
   std::vector<T> out_re(4 * 9 * 5 * 2, T(0)), out_im(out_re.size(), T(0));
   std::vector<T> in_re = re, in_im = im;
-  obj.Perform(Strided<T>{in_re.data()}, Strided<T>{in_im.data()}, Strided<T>{out_re.data()},
-              Strided<T>{out_im.data()}, d);
+  obj.Perform(Strided<T>{in_re.data()}, Strided<T>{in_im.data()}, Strided<T>{out_re.data()}, Strided<T>{out_im.data()},
+              d);
   EXPECT_EQ(out_re, reference(re, d, 4, 9, 5));
   EXPECT_EQ(out_im, reference(im, d, 4, 9, 5));
 }

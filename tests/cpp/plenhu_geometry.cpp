@@ -146,29 +146,28 @@ TEST_P(PlenhuKyFit, ListIsTheFittedRange) {
   for (uint32_t k = 0; k < c.nky; ++k) EXPECT_EQ(s.lists.ky[k], c.first + static_cast<int32_t>(k));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, PlenhuKyFit,
-    ::testing::Values(
-        // No range: the measured span with its gaps filled.
-        KyCase{{-3, 0, 5}, false, {0, 0}, 0, false, false, -3, 9},
-        KyCase{{-20, 40}, true, {-64, 63}, 128, false, false, -64, 128},
-        // Length 61 differs from 128: the centred range of 128 lines.
-        KyCase{{-20, 40}, true, {-20, 40}, 128, false, false, -64, 128},
-        KyCase{{0}, true, {0, 0}, 127, false, false, -63, 127},
-        KyCase{{0}, true, {0, 0}, 1, false, false, 0, 1},
-        // Without Samples the range is used as given.
-        KyCase{{-20, 40}, true, {-20, 40}, 0, false, false, -20, 61},
-        KyCase{{-100, 27}, true, {-100, 27}, 128, false, false, -100, 200},
-        KyCase{{-100, 27}, true, {-100, 27}, 128, true, false, -100, 128},
-        // Symmetric forms when the length matches.
-        KyCase{{0}, true, {-64, 63}, 128, false, false, -64, 128},
-        KyCase{{0}, true, {-100, 127}, 228, false, false, -128, 256},
-        KyCase{{0}, true, {-128, 50}, 179, false, false, -128, 256},
-        KyCase{{0}, true, {0, 63}, 64, false, false, -64, 128},
-        KyCase{{-4}, true, {-5, -3}, 3, false, false, -5, 10},
-        KyCase{{-4}, true, {-4, 4}, 9, false, false, -4, 9},
-        // NoZeroPad: the range is ignored.
-        KyCase{{-3, 5}, true, {-64, 63}, 128, false, true, -3, 9}));
+INSTANTIATE_TEST_SUITE_P(Ranges, PlenhuKyFit,
+                         ::testing::Values(
+                             // No range: the measured span with its gaps filled.
+                             KyCase{{-3, 0, 5}, false, {0, 0}, 0, false, false, -3, 9},
+                             KyCase{{-20, 40}, true, {-64, 63}, 128, false, false, -64, 128},
+                             // Length 61 differs from 128: the centred range of 128 lines.
+                             KyCase{{-20, 40}, true, {-20, 40}, 128, false, false, -64, 128},
+                             KyCase{{0}, true, {0, 0}, 127, false, false, -63, 127},
+                             KyCase{{0}, true, {0, 0}, 1, false, false, 0, 1},
+                             // Without Samples the range is used as given.
+                             KyCase{{-20, 40}, true, {-20, 40}, 0, false, false, -20, 61},
+                             KyCase{{-100, 27}, true, {-100, 27}, 128, false, false, -100, 200},
+                             KyCase{{-100, 27}, true, {-100, 27}, 128, true, false, -100, 128},
+                             // Symmetric forms when the length matches.
+                             KyCase{{0}, true, {-64, 63}, 128, false, false, -64, 128},
+                             KyCase{{0}, true, {-100, 127}, 228, false, false, -128, 256},
+                             KyCase{{0}, true, {-128, 50}, 179, false, false, -128, 256},
+                             KyCase{{0}, true, {0, 63}, 64, false, false, -64, 128},
+                             KyCase{{-4}, true, {-5, -3}, 3, false, false, -5, 10},
+                             KyCase{{-4}, true, {-4, 4}, 9, false, false, -4, 9},
+                             // NoZeroPad: the range is ignored.
+                             KyCase{{-3, 5}, true, {-64, 63}, 128, false, true, -3, 9}));
 
 TEST(PlenhuGeometry, KzIsFittedWithItsOwnSamplesEntryAndTheSharedFixedFlag) {
   LabelObjBasic l = labels_with_ky({0, 1});

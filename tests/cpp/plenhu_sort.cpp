@@ -158,8 +158,7 @@ TEST(PlenhuSort, CardiacCases) {
       {"inf first", {30, 20, 60}, {0, 100, 100}, {7, 1, 5}, mix(0.5625f, 1, 0.4375f, 5)},
       // Beyond the fourth profile only the index changes (four phases on a line
       // through the same two-profile line: the cubic is that line).
-      {"fifth", {20, 60, 100, 140, 30}, {100, 100, 100, 100, 100}, {1, 2, 3, 4, 50},
-       mix(0.5625f, 1, 0.4375f, 2)},
+      {"fifth", {20, 60, 100, 140, 30}, {100, 100, 100, 100, 100}, {1, 2, 3, 4, 50}, mix(0.5625f, 1, 0.4375f, 2)},
   };
   for (const Case& c : cases) {
     const std::size_t n = c.rtop.size();

@@ -29,8 +29,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Azimuth,
                                            PhiCase{-1, 0, static_cast<float>(M_PI)},
                                            PhiCase{0, -1, static_cast<float>(3 * M_PI / 2)},
                                            PhiCase{1, -1, static_cast<float>(7 * M_PI / 4)},
-                                           PhiCase{-1, -1, static_cast<float>(5 * M_PI / 4)},
-                                           PhiCase{0, 0, 0.0f}, PhiCase{NAN, 1, 0.0f}, PhiCase{1, NAN, 0.0f}));
+                                           PhiCase{-1, -1, static_cast<float>(5 * M_PI / 4)}, PhiCase{0, 0, 0.0f},
+                                           PhiCase{NAN, 1, 0.0f}, PhiCase{1, NAN, 0.0f}));
 
 TEST(PolarAngle, PolesAndNaN) {
   float out[3];

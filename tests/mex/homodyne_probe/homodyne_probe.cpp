@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "cQuarnet.h"
 #include "Output.h"
 #include "Views.h"
+#include "cQuarnet.h"
 #include "mexutil.h"
 
 void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {

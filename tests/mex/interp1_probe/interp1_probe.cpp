@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Interp1.h"
-#include "Strided.h"
 #include "Output.h"
+#include "Strided.h"
 #include "mexutil.h"
 
 namespace {
