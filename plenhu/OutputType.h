@@ -17,31 +17,13 @@ enum OutputType : int32_t {
 // The OutputType that writes elements of type T.
 template <typename T>
 struct OutputTypeOf;
-template <>
-struct OutputTypeOf<uint8_t> {
-  static constexpr OutputType value = output_uint8;
-};
-template <>
-struct OutputTypeOf<uint16_t> {
-  static constexpr OutputType value = output_uint16;
-};
-template <>
-struct OutputTypeOf<uint32_t> {
-  static constexpr OutputType value = output_uint32;
-};
-template <>
-struct OutputTypeOf<int32_t> {
-  static constexpr OutputType value = output_int32;
-};
-template <>
-struct OutputTypeOf<int16_t> {
-  static constexpr OutputType value = output_int16;
-};
-template <>
-struct OutputTypeOf<uint64_t> {
-  static constexpr OutputType value = output_uint64;
-};
-template <>
-struct OutputTypeOf<float> {
-  static constexpr OutputType value = output_single;
-};
+// One line per type: the table reads as one.
+// clang-format off
+template <> struct OutputTypeOf<uint8_t> { static constexpr OutputType value = output_uint8; };
+template <> struct OutputTypeOf<uint16_t> { static constexpr OutputType value = output_uint16; };
+template <> struct OutputTypeOf<uint32_t> { static constexpr OutputType value = output_uint32; };
+template <> struct OutputTypeOf<int32_t> { static constexpr OutputType value = output_int32; };
+template <> struct OutputTypeOf<int16_t> { static constexpr OutputType value = output_int16; };
+template <> struct OutputTypeOf<uint64_t> { static constexpr OutputType value = output_uint64; };
+template <> struct OutputTypeOf<float> { static constexpr OutputType value = output_single; };
+// clang-format on

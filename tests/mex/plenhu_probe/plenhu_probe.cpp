@@ -14,34 +14,16 @@ namespace {
 
 template <typename T>
 constexpr mxClassID class_of();
-template <>
-constexpr mxClassID class_of<uint8_t>() {
-  return mxUINT8_CLASS;
-}
-template <>
-constexpr mxClassID class_of<uint16_t>() {
-  return mxUINT16_CLASS;
-}
-template <>
-constexpr mxClassID class_of<uint32_t>() {
-  return mxUINT32_CLASS;
-}
-template <>
-constexpr mxClassID class_of<int16_t>() {
-  return mxINT16_CLASS;
-}
-template <>
-constexpr mxClassID class_of<int32_t>() {
-  return mxINT32_CLASS;
-}
-template <>
-constexpr mxClassID class_of<uint64_t>() {
-  return mxUINT64_CLASS;
-}
-template <>
-constexpr mxClassID class_of<float>() {
-  return mxSINGLE_CLASS;
-}
+// One line per type: the table reads as one.
+// clang-format off
+template <> constexpr mxClassID class_of<uint8_t>() { return mxUINT8_CLASS; }
+template <> constexpr mxClassID class_of<uint16_t>() { return mxUINT16_CLASS; }
+template <> constexpr mxClassID class_of<uint32_t>() { return mxUINT32_CLASS; }
+template <> constexpr mxClassID class_of<int16_t>() { return mxINT16_CLASS; }
+template <> constexpr mxClassID class_of<int32_t>() { return mxINT32_CLASS; }
+template <> constexpr mxClassID class_of<uint64_t>() { return mxUINT64_CLASS; }
+template <> constexpr mxClassID class_of<float>() { return mxSINGLE_CLASS; }
+// clang-format on
 
 template <typename T>
 mxArray* column(const std::vector<T>& v, mwSize rows, mwSize cols = 1) {
