@@ -25,9 +25,6 @@ using mexutil::fail;
 // Output elements accepted: an index guard far beyond memory, so no size product overflows.
 constexpr double kMaxOutputElements = 68719476736.0;  // 2^36
 
-// Storage of one output element: a complex single pair.
-constexpr double kOutputElementBytes = 2 * sizeof(float);
-
 bool more_than_2d(const mxArray* a) { return mxGetNumberOfDimensions(a) > 2; }
 
 bool real_single(const mxArray* a, std::size_t count) {
@@ -128,7 +125,6 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   double norm = 0;
   mexutil::run_guarded([&] { norm = kb_normalisation(grid.size, grid.half, os, width, beta); });
   if (!(norm >= std::numeric_limits<double>::min())) fail(width_too_large);
-  if (output_elements * kOutputElementBytes > mexutil::physical_memory_bytes()) fail("Out of memory.");
 
   plhs[0] = mexutil::create_output({grid.size[0], grid.size[1], grid.size[2], static_cast<mwSize>(n)}, mxSINGLE_CLASS,
                                    mxCOMPLEX);

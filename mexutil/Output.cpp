@@ -1,10 +1,27 @@
 #include "Output.h"
 
+#include <unistd.h>
+
 #include <new>
 
 #include "mexutil.h"
 
 namespace mexutil {
+
+namespace {
+
+// An output larger than the machine's memory could only fail or be killed when
+// the host fills or copies it, so it is refused before the host is asked.
+void refuse_beyond_memory(const std::vector<mwSize>& dims, mxClassID cls, bool complex) {
+  mxArray* probe = mxCreateNumericMatrix(0, 0, cls, mxREAL);
+  double bytes = static_cast<double>(mxGetElementSize(probe)) * (complex ? 2 : 1);
+  mxDestroyArray(probe);
+  for (mwSize d : dims) bytes *= static_cast<double>(d);
+  const double physical = static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE));
+  if (bytes > physical) fail("Out of memory.");
+}
+
+}  // namespace
 
 #ifdef MRMEX_OCTAVE_HOST
 
@@ -43,6 +60,7 @@ mxArray* scalar(mxClassID cls, double value) {
 mxArray* create_output(const std::vector<mwSize>& dims, mxClassID cls, mxComplexity complexity, Fill) {
   const bool complex = complexity == mxCOMPLEX;
   if (complex && cls != mxSINGLE_CLASS && cls != mxDOUBLE_CLASS) fail("Complex outputs are single or double.");
+  refuse_beyond_memory(dims, cls, complex);
   // A single size would mean a square array to resize.
   mxArray* size = mxCreateDoubleMatrix(1, dims.size() < 2 ? 2 : dims.size(), mxREAL);
   double* s = data<double>(size);
@@ -55,11 +73,6 @@ mxArray* create_output(const std::vector<mwSize>& dims, mxClassID cls, mxComplex
   // imaginary parts are all zero to real, so the complex seed holds 0 + 1i
   // until the array is made, and its element is cleared afterwards.
   mxArray* seed = mxCreateNumericMatrix(1, 1, cls, mxREAL);
-  if (count * (complex ? 2 : 1) * static_cast<double>(mxGetElementSize(seed)) > physical_memory_bytes()) {
-    mxDestroyArray(seed);
-    mxDestroyArray(size);
-    fail("Out of memory.");
-  }
   if (complex) seed = call_builtin("complex", {seed, scalar(cls, 1.0)});
   mxArray* out = call_builtin("resize", {seed, size});
   if (complex && count > 0) {
@@ -75,6 +88,7 @@ mxArray* create_output(const std::vector<mwSize>& dims, mxClassID cls, mxComplex
 #else
 
 mxArray* create_output(const std::vector<mwSize>& dims, mxClassID cls, mxComplexity complexity, Fill fill) {
+  refuse_beyond_memory(dims, cls, complexity == mxCOMPLEX);
   mxArray* out = fill == Fill::Overwritten
                      ? mxCreateUninitNumericArray(dims.size(), const_cast<mwSize*>(dims.data()), cls, complexity)
                      : mxCreateNumericArray(dims.size(), dims.data(), cls, complexity);

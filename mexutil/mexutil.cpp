@@ -6,8 +6,6 @@
 #include <new>
 #include <string>
 
-#include <unistd.h>
-
 namespace mexutil {
 
 bool is_class(const mxArray* a, const char* name) { return std::strcmp(mxGetClassName(a), name) == 0; }
@@ -15,10 +13,6 @@ bool is_class(const mxArray* a, const char* name) { return std::strcmp(mxGetClas
 bool is_full_class(const mxArray* a, const char* name) { return is_class(a, name) && !mxIsSparse(a); }
 
 bool is_empty(const mxArray* a) { return mxGetNumberOfDimensions(a) == 0 || mxGetDimensions(a)[0] == 0; }
-
-double physical_memory_bytes() {
-  return static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE));
-}
 
 void fail(const char* msg) {
   mexErrMsgTxt(msg);

@@ -1,6 +1,6 @@
 // The few helpers every MEX entry needs: exact class tests, the "omitted input"
-// test, dimension vectors, interleaved complex access, the machine's memory
-// size, and the guard that turns an escaping C++ exception into a MATLAB error.
+// test, dimension vectors, interleaved complex access, and the guard that turns
+// an escaping C++ exception into a MATLAB error.
 #pragma once
 
 #include <array>
@@ -50,10 +50,6 @@ T* data(const mxArray* a) {
 // raised only after the handler has finished: a host error raised inside the
 // core would be caught here, so cores never call the MEX interface's reporting.
 void run_guarded(const std::function<void()>& core, const char* unknown_failure = "Internal error.");
-
-// Bytes of physical memory. An output larger than this could only fail or be
-// killed when the host fills or copies it, so entries refuse it beforehand.
-double physical_memory_bytes();
 
 // Raises the MATLAB error msg (the host prefixes the plug-in's name).
 [[noreturn]] void fail(const char* msg);

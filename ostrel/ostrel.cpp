@@ -76,12 +76,11 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     const char* name;
     mxClassID id;
     void (*run)(const OstrelObj&, const mxArray*, mxArray*, const std::vector<uint32_t>&);
-    std::size_t bytes;
   };
   static const ClassEntry kClasses[] = {
-      {"single", mxSINGLE_CLASS, perform<float>, 4},    {"double", mxDOUBLE_CLASS, perform<double>, 8},
-      {"uint32", mxUINT32_CLASS, perform<uint32_t>, 4}, {"int32", mxINT32_CLASS, perform<int32_t>, 4},
-      {"uint64", mxUINT64_CLASS, perform<uint64_t>, 8}, {"int64", mxINT64_CLASS, perform<int64_t>, 8},
+      {"single", mxSINGLE_CLASS, perform<float>},    {"double", mxDOUBLE_CLASS, perform<double>},
+      {"uint32", mxUINT32_CLASS, perform<uint32_t>}, {"int32", mxINT32_CLASS, perform<int32_t>},
+      {"uint64", mxUINT64_CLASS, perform<uint64_t>}, {"int64", mxINT64_CLASS, perform<int64_t>},
   };
   const ClassEntry* cls = nullptr;
   for (const ClassEntry& c : kClasses) {
@@ -90,10 +89,6 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   if (!cls) mexutil::fail("Ostrel: Data type unsupported.");
 
   const bool complex = mxIsComplex(data);
-  double bytes = static_cast<double>(cls->bytes) * (complex ? 2 : 1);
-  for (mwSize d : out_dims) bytes *= static_cast<double>(d);
-  if (bytes > mexutil::physical_memory_bytes()) mexutil::fail("Out of memory.");
-
   plhs[0] = mexutil::create_output(out_dims, cls->id, complex ? mxCOMPLEX : mxREAL);
   cls->run(obj, data, plhs[0], perform_dims);
 }
