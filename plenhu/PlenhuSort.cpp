@@ -211,9 +211,10 @@ void PlenhuObjBasic::Plenhu(InView in_re, InView in_im, OutView out_re, OutView 
   // line, so the earlier ones would never be seen.
   const LineProfiles by_line(dest, nlines);
   const bool average = ProcIdenticalProfs == process_average;
-  const std::size_t placed = static_cast<std::size_t>(nprof) * n;
+  // Worth a team when enough samples are read or written.
+  const bool parallel = std::max<std::size_t>(static_cast<std::size_t>(nprof) * n, total) >= kParallelSamples;
   const int64_t lines = static_cast<int64_t>(nlines);
-#pragma omp parallel for schedule(static) if (std::max <std::size_t>(placed, total) >= kParallelSamples)
+#pragma omp parallel for schedule(static) if (parallel)
   for (int64_t L = 0; L < lines; ++L) {
     const std::size_t begin = by_line.first[L];
     const std::size_t end = by_line.first[L + 1];
