@@ -20,7 +20,7 @@ std::vector<double> three_values(const mxArray* a) {
 
 }  // namespace
 
-void mexFunction(int /*nlhs*/, mxArray* /*plhs*/[], int nrhs, const mxArray* prhs[]) {
+void mexFunction(int nlhs, mxArray* /*plhs*/[], int nrhs, const mxArray* prhs[]) {
   if (nrhs < 1) mexutil::fail("There must be at least one input.");
   if (nrhs > 3) mexutil::fail("Too many input arguments.");
   const mxArray* data = prhs[0];
@@ -53,6 +53,10 @@ void mexFunction(int /*nlhs*/, mxArray* /*plhs*/[], int nrhs, const mxArray* prh
       sampled[k] = static_cast<int32_t>(v[k]);
     }
   }
+
+  // Refused before the data is written: the host would fail on the missing
+  // output after it, with the data already tapered.
+  if (nlhs > 0) mexutil::fail("The taper works in place; its output is undefined.");
 
   // Empty data has nothing to weight; the windows would still span its first axes.
   if (mxGetNumberOfElements(data) == 0) return;

@@ -93,6 +93,17 @@
 %!   assert (x, x0);
 %! endfor
 
+## Asked for an output, it fails before the taper, on real and complex data,
+## full and empty: the data is bit for bit as it was.
+%!test
+%! re = single (reshape (1:16*16*4, 16, 16, 4));
+%! for x = {re, complex(re, -re), zeros(0, 3, "single")}
+%!   x0 = x{1} + 0;
+%!   [msg, y] = call_message (@() brenvik (x{1}, [0.3 0.3 0.3], [16 16 4]), 1);
+%!   assert (msg, "brenvik: The taper works in place; its output is undefined.");
+%!   assert (isequal (x{1}, x0) && iscomplex (x{1}) == iscomplex (x0));
+%! endfor
+
 %!error <There must be at least one input\.> brenvik ()
 %!error <Too many input arguments\.> brenvik (single (1), [], [], [])
 %!error <The data must be of type single\.> brenvik (ones (3))
