@@ -14,10 +14,10 @@
 
 namespace {
 
-// A size input without elements (0-by-0, 1-by-0, 0-by-1) keeps the fallback.
+// A size input without elements (0-by-0, 1-by-0, 0-by-1) keeps the fallback,
+// Data's own length, which must fit the same range as a given size.
 double size_value(const mxArray* a, double fallback, const char* name) {
-  if (mxGetNumberOfElements(a) == 0) return fallback;
-  const double v = mexutil::data<double>(a)[0];
+  const double v = mxGetNumberOfElements(a) == 0 ? fallback : mexutil::data<double>(a)[0];
   if (!mexutil::fits_int32_size(v)) {
     mexutil::fail((std::string(name) + " must be a size from 0 to 2147483647.").c_str());
   }

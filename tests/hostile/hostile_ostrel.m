@@ -19,6 +19,18 @@
 %!   endfor
 %! endfor
 
+## A kept size is Data's own length, under the same limit as a given one: a
+## length of 2^31 in each slot (no elements, so no memory) is refused.
+%!test
+%! names = {"XRes", "YRes", "ZRes"};
+%! for k = 1:3
+%!   d = [1 1 1 0];
+%!   d(k) = 2^31;
+%!   assert (call_message (@() ostrel (zeros (d, "single"), [], [], [])),
+%!           ["ostrel: " names{k} " must be a size from 0 to 2147483647."]);
+%! endfor
+%! assert (size (ostrel (zeros ([2^31-1 1 1 0], "single"), [], 2, [])), [2^31-1 2 1 0]);
+
 ## Outputs larger than the machine's memory.
 %!error <Out of memory\.> ostrel (single (1), 2147483647, 2147483647, 1)
 %!error <Out of memory\.> ostrel (complex (1, 1), 2147483647, 2147483647, 2147483647)
