@@ -326,7 +326,7 @@ int32_t KavrinObj::get_combination_factors(InPart sens_re, InPart sens_im, const
       s, rows, slices, sample, sens_re, static_cast<bool>(sens_im), psi_inv, psi_inv.isIdentity(0.0), rho, body_mag, g};
 
   workers::WorkerStatus status;
-#pragma omp parallel
+#pragma omp parallel num_threads(team())
   {
     try {
       FactorWorker worker(loc, factors, status);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <Eigen/Dense>
+#include <omp.h>
 
 #include "Aliasing.h"
 #include "Strided.h"
@@ -55,7 +56,9 @@ class KavrinObj {
     kavrin::Dims13 dims;
   };
 
-  explicit KavrinObj(const std::array<uint32_t, 3>& out_size) : out_size_(out_size) {}
+  // workers: the team of the parallel loops; 0 for OpenMP's default.
+  explicit KavrinObj(const std::array<uint32_t, 3>& out_size, int workers = 0)
+      : out_size_(out_size), workers_(workers) {}
 
   // Unfolds every image of the coil images into the output. Noise, ref and body
   // may be absent; noise absent means identity, ref or body absent no
@@ -87,5 +90,8 @@ class KavrinObj {
   double pos2interpolate(double pos, int32_t i, const kavrin::EdgePair& P, const kavrin::EdgePair& Q) const;
 
  private:
+  int team() const { return workers_ > 0 ? workers_ : omp_get_max_threads(); }
+
   std::array<uint32_t, 3> out_size_;
+  int workers_;
 };

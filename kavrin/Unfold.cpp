@@ -257,7 +257,7 @@ int32_t KavrinObj::unfold(InPart coil_re, InPart coil_im, const Dims4& c, const 
   // thread, one column at a time.
   const bool parallel = im.ox == c[0];
   const int64_t run = parallel ? kColumnRun : 1;
-#pragma omp parallel if (parallel)
+#pragma omp parallel if (parallel) num_threads(team())
   {
     try {
       UnfoldWorker worker(im, status);

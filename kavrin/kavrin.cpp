@@ -8,11 +8,14 @@
 #include <vector>
 
 #include <Eigen/Core>
+#include <omp.h>
 
 #include "Checks.h"
 #include "KavrinObj.h"
+#include "Memory.h"
 #include "Output.h"
 #include "Views.h"
+#include "WorkingMemory.h"
 #include "mexutil.h"
 
 using kavrin::Dims13;
@@ -110,13 +113,13 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
       mexutil::fail("The ref body data must hold one volume per location.");
     }
   }
+  kavrin::FoldGeometry g;
   if (unfolds) {
     // Element counts that the 32-bit index arithmetic of the interpolation
     // addresses: one plane of coil points, the maps of one location, the factors.
     if (!mexutil::fits_int32_size(volume<double>(c, 1, 2))) mexutil::fail("The coil images are too large.");
     if (!mexutil::fits_int32_size(volume<double>(s, 0, 3))) mexutil::fail("The sensitivity images are too large.");
-    const kavrin::FoldGeometry g =
-        kavrin::fold_geometry(kavrin::reduction(static_cast<int64_t>(size[1]), c[1]),
+    g = kavrin::fold_geometry(kavrin::reduction(static_cast<int64_t>(size[1]), c[1]),
                               kavrin::reduction(static_cast<int64_t>(size[2]), c[2]), s[1], s[2]);
     const double factors = static_cast<double>(s[0]) * static_cast<double>(g.folded_rows) *
                            static_cast<double>(g.folded_slices) * static_cast<double>(g.ky) *
@@ -139,13 +142,21 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     out_count *= static_cast<double>(out_dims[k]);
   }
   if (out_count >= kOutputLimit) mexutil::fail("The output is too large.");
+  // The team that the reconstruction's peak memory allows, fewer workers than
+  // the default when only fewer fit: the results do not depend on the count.
+  int workers = 0;
+  if (unfolds) {
+    workers = mexutil::workers_within(mexutil::available_memory(), omp_get_max_threads(),
+                                      [&](int team) { return kavrin::recon_memory(g, s, out_count, team); });
+    if (workers == 0) mexutil::fail("Out of memory.");
+  }
   plhs[0] = mexutil::create_output(out_dims, mxSINGLE_CLASS, mxCOMPLEX);
   float* out = mexutil::data<float>(plhs[0]);
 
   // A lambda without elements has no first element: the default, as for [].
   const double lambda = reg && mxGetNumberOfElements(reg) > 0 ? mxGetScalar(reg) : 10.0;
   const std::array<uint32_t, 3> out_size = {o[0], o[1], o[2]};
-  const KavrinObj obj(out_size);
+  const KavrinObj obj(out_size, workers);
   kavrin::ReconFault fault = kavrin::ReconFault::none;
   mexutil::run_guarded([&] {
     fault = obj.sense_recon(input(coil, c), input(sens, s), input(noise, nd), input(regularise ? ref : nullptr, r),

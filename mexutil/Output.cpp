@@ -1,24 +1,23 @@
 #include "Output.h"
 
-#include <unistd.h>
-
 #include <new>
 
+#include "Memory.h"
 #include "mexutil.h"
 
 namespace mexutil {
 
 namespace {
 
-// An output larger than the machine's memory could only fail or be killed when
-// the host fills or copies it, so it is refused before the host is asked.
+// An output beyond the memory the system can give could only fail or be
+// killed when the host fills or copies it, so it is refused before the host
+// is asked.
 void refuse_beyond_memory(const std::vector<mwSize>& dims, mxClassID cls, bool complex) {
   mxArray* probe = mxCreateNumericMatrix(0, 0, cls, mxREAL);
   double bytes = static_cast<double>(mxGetElementSize(probe)) * (complex ? 2 : 1);
   mxDestroyArray(probe);
   for (mwSize d : dims) bytes *= static_cast<double>(d);
-  const double physical = static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE));
-  if (bytes > physical) fail("Out of memory.");
+  if (!fits_in_memory(bytes, available_memory())) fail("Out of memory.");
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ enum class Fill { Zeros, Overwritten };
 // mexCallMATLAB), so it returns without the host's copy and keeps its complexity;
 // write it through mxGetData only, never resize or convert it. Call outside any
 // parallel region and outside run_guarded; fails with "Out of memory." when the
-// host cannot make the array.
+// array exceeds what the system can give (Memory.h) or the host cannot make it.
 mxArray* create_output(const std::vector<mwSize>& dims, mxClassID cls, mxComplexity complexity,
                        Fill fill = Fill::Zeros);
 

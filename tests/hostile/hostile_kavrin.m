@@ -85,11 +85,26 @@
 %! endfor
 
 %!test
-%! ## Alias counts whose normal equations cannot be held: an error, not a crash.
-%! ## (Skipped under the address sanitizer, whose allocator aborts instead.)
-%! if (isempty (strfind (getenv ("LD_PRELOAD"), "asan")))
-%!   assert (call_message (@() kavrin (single (1), single (1), single (1), [1 100000 1])), "kavrin: Out of memory.");
-%! endif
+%! ## Output sizes whose alias counts give normal equations that cannot be held
+%! ## (a slip of the keyboard for [8 64 4]): refused before the solve takes
+%! ## its memory, on the default team and on one thread.
+%! cs = @(varargin) complex (single (rand (varargin{:})), single (rand (varargin{:})));
+%! assert (call_message (@() kavrin (single (1), single (1), single (1), [1 100000 1])), "kavrin: Out of memory.");
+%! for sz = {[8 65535 4], [8 131070 4], [8 4194304 4]}
+%!   assert (call_message (@() kavrin (cs (8, 4, 2, 2), cs (8, 8, 4, 2), single (eye (2)), sz{1})),
+%!           "kavrin: Out of memory.");
+%! endfor
+%! code = ["c = complex (single (ones (8, 4, 2, 2)), 1); s = complex (single (ones (8, 8, 4, 2)), 1);", ...
+%!         "try, kavrin (c, s, single (eye (2)), [8 4194304 4]); disp ('no error'); catch e, disp (e.message); end;", ...
+%!         "disp (regexp (fileread ('/proc/self/status'), 'VmHWM:\\s*(\\d+)', 'tokens'){1}{1})"];
+%! [~, out] = system (sprintf ("octave-cli --norc --no-history --no-window-system --path %s --eval \"%s\" 2>/dev/null",
+%!                            fileparts (which ("kavrin")), code));
+%! out = strsplit (strtrim (out), "\n");
+%! assert (out{1}, "kavrin: Out of memory.");
+%! ## The refusal comes before any of it is taken: without it, the workers
+%! ## fill their candidate lists, 0.8 GB on one thread and gigabytes on many,
+%! ## before an allocation fails (the peak resident set, in kB).
+%! assert (str2double (out{2}) < 5e5, out{2});
 
 %!test
 %! ## Every input of a few valid calls made empty or doubled in each dimension,
