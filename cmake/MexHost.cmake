@@ -1,5 +1,6 @@
 # The MEX host: GNU Octave's mkoctfile (default) or MATLAB through FindMatlab.
-# mex_plugin(NAME SOURCES ... [LIBS ...]) builds build/mex/NAME.<mexext>;
+# mex_plugin(NAME SOURCES ... [LIBS ...]) builds build/mex/NAME.<mexext> and puts its
+# help page beside it;
 # test_mex(NAME SOURCES ... [LIBS ...]) builds a test-only MEX into build/testmex/.
 
 set(MEX_OUTPUT_DIR ${PROJECT_BINARY_DIR}/mex)
@@ -42,8 +43,13 @@ else()
   message(FATAL_ERROR "MRMEX_MEX_HOST must be octave or matlab")
 endif()
 
+# A plug-in's help page, NAME.m beside its sources, goes beside NAME.mex: the
+# host runs the MEX file and shows the page's comments for `help NAME`.
 function(mex_plugin NAME)
   _mex_module(${NAME} ${MEX_OUTPUT_DIR} ${ARGN})
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${NAME}.m)
+    configure_file(${CMAKE_CURRENT_SOURCE_DIR}/${NAME}.m ${MEX_OUTPUT_DIR}/${NAME}.m COPYONLY)
+  endif()
 endfunction()
 
 function(test_mex NAME)
