@@ -25,14 +25,14 @@ test-asan: setup
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 bench: setup all
-	octave-cli --norc --no-window-system --path $(BUILD)/mex --path $(BUILD)/testmex \
-	  --eval "pkg load image; addpath('bench'); run_bench()"
+	octave-cli --norc --no-history --no-window-system --path $(BUILD)/mex --path $(BUILD)/testmex \
+	  --eval "addpath('bench'); run_bench()"
 
-# The end-to-end road from a synthetic raw label file to images (examples/demo.m
-# shadows Octave's own demo function, hence the warning switch).
+# The end-to-end road from a synthetic raw label file to images. --no-history:
+# Octave 7.3 prints a stray error line at exit when it saves the history.
 demo: setup all
-	octave-cli --norc --no-window-system --path $(BUILD)/mex \
-	  --eval "pkg load image; warning('off', 'Octave:shadowed-function'); addpath('examples'); demo()"
+	octave-cli --norc --no-history --no-window-system --path $(BUILD)/mex \
+	  --eval "addpath('examples'); mr_demo()"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

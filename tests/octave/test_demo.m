@@ -4,10 +4,8 @@
 ## each is far below what a broken stage gives.
 
 %!shared res
-%! pkg load image;
-%! warning ("off", "Octave:shadowed-function");
 %! addpath (fullfile (fileparts (file_in_loadpath ("test_demo.m")), "..", "..", "examples"));
-%! res = demo (struct ("N", 64, "quiet", true, "outdir", tempname ()));
+%! res = mr_demo (struct ("N", 64, "quiet", true, "outdir", tempname ()));
 
 ## Every plug-in is built, so no stage is skipped.
 %!test
@@ -42,3 +40,20 @@
 %! for f = {"truth", "folded", "sensitivities", "unfolded", "homodyne", "gridded", "combined"}
 %!   assert (exist (fullfile (res.outdir, [f{1} ".png"]), "file"), 2);
 %! endfor
+
+## The phantom at points worked out by hand from its ellipse table, on a grid
+## of step 0.01 (x across the columns, y falling down the rows): the centre,
+## the skull, the top ellipse above the centre (not below), the larger left
+## ventricle leaning out at its top, the small ellipse at the bottom. The head
+## mask covers every non-zero pixel and fills the ventricles.
+%!test
+%! [P, head] = shepp_logan (201);
+%! at = @(x, y) sub2ind ([201 201], round (1 + 100 * (1 - y)), round (1 + 100 * (1 + x)));
+%! points = {0, 0, 0.2; 0, 0.9, 1; 0.9, 0.9, 0; 0, 0.35, 0.3; 0, -0.35, 0.2;
+%!           -0.22, 0.3, 0; 0.22, 0.3, 0.2; -0.30, 0.3, 0; 0, -0.606, 0.3};
+%! for k = 1:rows (points)
+%!   [x, y, want] = points{k, :};
+%!   assert (P(at (x, y)), want, 1e-12);
+%! endfor
+%! assert (all (P(! head) == 0));
+%! assert (head([at(-0.22, 0.3), at(0, 0), at(0, 0.9)]));

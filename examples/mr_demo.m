@@ -1,5 +1,5 @@
-## demo ()
-## res = demo (opts)
+## mr_demo ()
+## res = mr_demo (opts)
 ## The road from a raw label file to images, on a synthetic acquisition of a
 ## known phantom: the scans are written as raw label and raw data files, read
 ## back with tesmor, sorted with plenhu and reconstructed with the other
@@ -11,7 +11,7 @@
 ## printing; default false).
 ## res.stages: struct array of the table rows (name, seconds, err, note);
 ## res.err: the errors by stage name; res.outdir: the image folder.
-function varargout = demo (opts)
+function varargout = mr_demo (opts)
   if (nargin < 1)
     opts = struct ();
   endif
@@ -20,7 +20,7 @@ function varargout = demo (opts)
   outdir = option (opts, "outdir", tempname ());
   quiet = option (opts, "quiet", false);
   if (mod (N, 16) != 0)
-    error ("demo: N must be a multiple of 16");
+    error ("mr_demo: N must be a multiple of 16");
   endif
   if (! exist (outdir, "dir"))
     mkdir (outdir);
@@ -34,7 +34,6 @@ function varargout = demo (opts)
   ## scans (the radial scan is synthesized on its own road below).
   t = tic ();
   sc = demo_scene (N, nc);
-  support = imfill (sc.P > 0.05, "holes");
   noise = 0.002;                          # image noise, of the phantom's peak
   nref = N / 4;                           # low-resolution reference scan
   kmin = -N / 8;                          # partial Fourier: ky from kmin to N/2 - 1
@@ -102,7 +101,7 @@ function varargout = demo (opts)
 
     t = tic ();
     maps = moltrav (ref_img(:, :, :, 1:nc), ref_img(:, :, 1, nc + 1));
-    in = repmat (support, [1 1 1 nc]);
+    in = repmat (sc.support, [1 1 1 nc]);
     T = add (T, "moltrav", toc (t), rel_err (maps(in), sc.S(in)),
              "sensitivities; error inside the object");
     write_png (fullfile (outdir, "sensitivities.png"), tile_images (maps, nc / 2), 1);
@@ -255,5 +254,5 @@ function print_table (T)
     endif
     printf ("%-17s %9.3f %9s  %s\n", r.name, r.seconds, e, r.note);
   endfor
-  printf ("error: relative L2 error against the known phantom, unless the note names another truth\n");
+  printf ("Error column: relative L2 error against the known phantom, unless the note names another truth\n");
 endfunction
