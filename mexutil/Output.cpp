@@ -7,20 +7,17 @@
 
 namespace mexutil {
 
-namespace {
-
-// An output beyond the memory the system can give could only fail or be
-// killed when the host fills or copies it, so it is refused before the host
-// is asked.
-void refuse_beyond_memory(const std::vector<mwSize>& dims, mxClassID cls, bool complex) {
-  mxArray* probe = mxCreateNumericMatrix(0, 0, cls, mxREAL);
-  double bytes = static_cast<double>(mxGetElementSize(probe)) * (complex ? 2 : 1);
-  mxDestroyArray(probe);
-  for (mwSize d : dims) bytes *= static_cast<double>(d);
+void refuse_beyond_memory(double bytes) {
   if (!fits_in_memory(bytes, available_memory())) fail("Out of memory.");
 }
 
-}  // namespace
+double output_bytes(const std::vector<mwSize>& dims, mxClassID cls, mxComplexity complexity) {
+  mxArray* probe = mxCreateNumericMatrix(0, 0, cls, mxREAL);
+  double bytes = static_cast<double>(mxGetElementSize(probe)) * (complexity == mxCOMPLEX ? 2 : 1);
+  mxDestroyArray(probe);
+  for (mwSize d : dims) bytes *= static_cast<double>(d);
+  return bytes;
+}
 
 #ifdef MRMEX_OCTAVE_HOST
 
@@ -59,7 +56,9 @@ mxArray* scalar(mxClassID cls, double value) {
 mxArray* create_output(const std::vector<mwSize>& dims, mxClassID cls, mxComplexity complexity, Fill) {
   const bool complex = complexity == mxCOMPLEX;
   if (complex && cls != mxSINGLE_CLASS && cls != mxDOUBLE_CLASS) fail("Complex outputs are single or double.");
-  refuse_beyond_memory(dims, cls, complex);
+  // An output beyond what the system can give could only fail or be killed
+  // when the host fills or copies it, so it is refused before the host is asked.
+  refuse_beyond_memory(output_bytes(dims, cls, complexity));
   // A single size would mean a square array to resize.
   mxArray* size = mxCreateDoubleMatrix(1, dims.size() < 2 ? 2 : dims.size(), mxREAL);
   double* s = data<double>(size);
@@ -87,7 +86,7 @@ mxArray* create_output(const std::vector<mwSize>& dims, mxClassID cls, mxComplex
 #else
 
 mxArray* create_output(const std::vector<mwSize>& dims, mxClassID cls, mxComplexity complexity, Fill fill) {
-  refuse_beyond_memory(dims, cls, complexity == mxCOMPLEX);
+  refuse_beyond_memory(output_bytes(dims, cls, complexity));
   mxArray* out = fill == Fill::Overwritten
                      ? mxCreateUninitNumericArray(dims.size(), const_cast<mwSize*>(dims.data()), cls, complexity)
                      : mxCreateNumericArray(dims.size(), dims.data(), cls, complexity);

@@ -7,6 +7,14 @@
 
 namespace mexutil {
 
+// Raises "Out of memory." when bytes, memory that a caller's parameters size
+// (outputs and working memory of one call together), exceed what the system
+// can give (Memory.h). Call before any of it is taken.
+void refuse_beyond_memory(double bytes);
+
+// Bytes of a numeric array of the given dimensions, class and complexity.
+double output_bytes(const std::vector<mwSize>& dims, mxClassID cls, mxComplexity complexity);
+
 // What the plug-in writes into a new output: only part of it (the rest must
 // read zero), or every element.
 enum class Fill { Zeros, Overwritten };
