@@ -13,6 +13,13 @@
 #include "GridSize.h"
 #include "Interp1.h"
 
+// Working memory of grid_1d beyond its output, in bytes: the Kx query
+// positions and Interp1's geometry of each (an interval index and four widths).
+inline double grid_1d_scratch_bytes(const GridSize& grid) {
+  constexpr double kPerQuery = sizeof(float) + sizeof(int32_t) + 4 * sizeof(float);
+  return kPerQuery * static_cast<double>(grid.size[0]);
+}
+
 template <typename KposView, typename DataView, typename OutView>
 void grid_1d(const GridSize& grid, float os, KposView kpos, DataView data_re, DataView data_im, int64_t m, int64_t n,
              OutView out_re, OutView out_im) {

@@ -126,8 +126,14 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   mexutil::run_guarded([&] { norm = kb_normalisation(grid.size, grid.half, os, width, beta); });
   if (!(norm >= std::numeric_limits<double>::min())) fail(width_too_large);
 
-  plhs[0] = mexutil::create_output({grid.size[0], grid.size[1], grid.size[2], static_cast<mwSize>(n)}, mxSINGLE_CLASS,
-                                   mxCOMPLEX);
+  const std::vector<mwSize> out_dims{grid.size[0], grid.size[1], grid.size[2], static_cast<mwSize>(n)};
+  // The 1-D mode's query scratch grows with Kx as the output does, and the
+  // two are held together.
+  if (one_d && output_elements > 0) {
+    mexutil::refuse_beyond_memory(mexutil::output_bytes(out_dims, mxSINGLE_CLASS, mxCOMPLEX) +
+                                  grid_1d_scratch_bytes(grid));
+  }
+  plhs[0] = mexutil::create_output(out_dims, mxSINGLE_CLASS, mxCOMPLEX);
   // Nothing to write; the 1-D mode would still lay out all Kx query positions.
   if (output_elements == 0) return;
   float* out = mexutil::data<float>(plhs[0]);

@@ -91,6 +91,13 @@ void read_file(Layout layout, mxArray* plhs[], const mxArray* name_arg) {
   FileSource src(file.get());
   const int64_t count = tesmor::count_labels(file_size(file.get()), src);
 
+  // The columns are judged together: one by one, each fits where all of them
+  // need more than the system can give.
+  double bytes = 0.0;
+  for (std::size_t f = 0; f < table.count; ++f) {
+    bytes += mexutil::output_bytes({static_cast<mwSize>(count), 1}, class_of(table.fields[f].type), mxREAL);
+  }
+  mexutil::refuse_beyond_memory(bytes);
   std::vector<mxArray*> columns(table.count);
   tesmor::Columns cols;
   cols.data.resize(table.count);

@@ -41,6 +41,10 @@
 %!error <Out of memory\.> K = gridder (single (zeros (0, 3)), single (zeros (0, 32)), single (zeros (0, 1)), single ([32768 16384 1]), single (2), single (2))
 %!error <Out of memory\.> K = gridder (single (zeros (0, 3)), single (zeros (0, 64)), single (zeros (0, 1)), single ([16 16 1]), single (2000), single (2))
 
+## The 1-D mode's query scratch is three times its output and is held with it:
+## Kx of 2^31 - 128 gives a 17 GB output, but a 69 GB need, refused at once.
+%!error <Out of memory\.> K = gridder (single ([-4 0 0; 4 0 0]), single ([0; 8]), single ([1; 1]), single ([2147483520 1 1]), single (1), single (2), 1)
+
 ## No work on the grid's size before a refusal or for an empty output: a kernel
 ## whose peak overflows is refused before its sums run over a 2e9-point axis,
 ## and an empty 1-D output lays out none of its 1e9 query positions.
