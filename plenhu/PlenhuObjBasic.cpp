@@ -8,9 +8,17 @@
 #include <utility>
 
 #include "BasicMath.h"
+#include "Memory.h"
 #include "VectorManipulation.h"
 
 namespace {
+
+// An output sample: single, two of them for a complex sample.
+constexpr double kSampleBytes = sizeof(float);
+// An output line's entry of OutIndex, or of its scratch when OutIndex is not asked for.
+constexpr double kIndexBytes = sizeof(uint32_t);
+// A value of the ky or kz list, which holds every line of its span.
+constexpr double kSpanValueBytes = sizeof(decltype(Parameter2ReadObj::ky)::value_type);
 
 // An inclusive range of integer k-space coordinates, wide enough for the
 // symmetric forms of any 32-bit range.
@@ -51,7 +59,7 @@ std::vector<int32_t> span_list(Span s) {
 PlenhuObjBasic::PlenhuObjBasic(LabelObjBasic labels_in, const std::vector<uint32_t>& DataInd_in,
                                const int32_t* KyRange_in, const int32_t* KzRange_in, std::vector<uint32_t> Samples_in,
                                int32_t nsamples_in, std::vector<bool> NoZeroPad_in, process_enum ProcIdenticalProfs_in,
-                               bool ImmediateAveraging_in, bool FixedKyRange_in)
+                               bool ImmediateAveraging_in, bool FixedKyRange_in, MemoryFigure memory)
     : NoZeroPad(std::move(NoZeroPad_in)),
       ProcIdenticalProfs(ProcIdenticalProfs_in),
       ImmediateAveraging(ImmediateAveraging_in),
@@ -67,10 +75,15 @@ PlenhuObjBasic::PlenhuObjBasic(LabelObjBasic labels_in, const std::vector<uint32
   if (KyRange_in) KyRange = {KyRange_in[0], KyRange_in[1]};
   if (KzRange_in) KzRange = {KzRange_in[0], KzRange_in[1]};
   if (ImmediateAveraging && ProcIdenticalProfs == process_overwrite) ProcIdenticalProfs = process_average;
-  local_init();
+  local_init(memory);
 }
 
-void PlenhuObjBasic::local_init() {
+double PlenhuObjBasic::call_memory(double nlines, double span_values, bool complex) const {
+  const double output = kSampleBytes * (complex ? 2.0 : 1.0) * nsamples * nlines;
+  return output + kIndexBytes * nlines + kSpanValueBytes * span_values + run_memory(nlines, complex);
+}
+
+void PlenhuObjBasic::local_init(const MemoryFigure& memory) {
   if (labels.typ.empty() || DataInd.empty()) return;
   lists.Init(labels, DataInd);
 
@@ -81,7 +94,8 @@ void PlenhuObjBasic::local_init() {
   const Span ky = fit_ky ? fit_range({KyRange[0], KyRange[1]}, Samples, 1, FixedKyRange) : measured_ky;
   const Span kz = fit_kz ? fit_range({KzRange[0], KzRange[1]}, Samples, 2, FixedKyRange) : measured_kz;
 
-  // Every size is checked before anything is allocated for it.
+  // Every size is checked before anything is allocated for it, and the memory
+  // the sizes set is judged as one need, since each piece alone may fit.
   if (ky.length() < 1) {
     fault = GeometryFault::ky_range_empty;
   } else if (kz.length() < 1) {
@@ -105,13 +119,19 @@ void PlenhuObjBasic::local_init() {
                                 lists.extr1.size(),
                                 lists.extr2.size(),
                                 lists.aver.size()};
-    uint64_t total = static_cast<uint64_t>(nsamples);
+    uint64_t lines = 1;
     bool fits = true;
     for (uint64_t f : factors) {
-      fits = fits && f <= kMaxElements && total * f <= kMaxElements;
-      if (fits) total *= f;
+      fits = fits && f <= kMaxElements && static_cast<uint64_t>(nsamples) * lines * f <= kMaxElements;
+      if (fits) lines *= f;
     }
-    if (!fits) fault = GeometryFault::too_large;
+    const double span_values = static_cast<double>(ky.length() + kz.length());
+    if (!fits) {
+      fault = GeometryFault::too_large;
+    } else if (!mexutil::fits_in_memory(call_memory(static_cast<double>(lines), span_values, memory.complex),
+                                        memory.available)) {
+      fault = GeometryFault::out_of_memory;
+    }
   }
   if (fault != GeometryFault::none) return;
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "LabelObjBasic.h"
@@ -23,7 +24,15 @@ enum class GeometryFault {
   kz_range_empty,
   ky_outside_range,  // a measured ky lies outside the fitted range
   kz_outside_range,
-  too_large,  // 2^31 or more output elements
+  too_large,      // 2^31 or more output elements
+  out_of_memory,  // the memory the geometry sizes exceeds MemoryFigure::available
+};
+
+// What the memory a call's geometry sizes is judged against: the bytes the
+// system can give, and whether the data (and so the output) is complex.
+struct MemoryFigure {
+  double available = std::numeric_limits<double>::infinity();
+  bool complex = false;
 };
 
 class PlenhuObjBasic {
@@ -45,10 +54,13 @@ class PlenhuObjBasic {
 
   // KyRange and KzRange point to (first, last) or are null. Every label that
   // DataInd names must exist (DataInd entries below labels.count). The labels
-  // are taken by value: a caller that no longer needs them moves them in.
+  // are taken by value: a caller that no longer needs them moves them in. The
+  // memory the fitted geometry sizes (call_memory) is judged against memory
+  // before any of it is taken.
   PlenhuObjBasic(LabelObjBasic labels, const std::vector<uint32_t>& DataInd, const int32_t* KyRange,
                  const int32_t* KzRange, std::vector<uint32_t> Samples, int32_t nsamples, std::vector<bool> NoZeroPad,
-                 process_enum ProcIdenticalProfs, bool ImmediateAveraging, bool FixedKyRange);
+                 process_enum ProcIdenticalProfs, bool ImmediateAveraging, bool FixedKyRange,
+                 MemoryFigure memory = {});
 
   // Places every profile (nsamples samples at in[p * nsamples]) on its line of
   // the zero-filled output (prod(dims) samples per part) and writes, per line,
@@ -59,5 +71,11 @@ class PlenhuObjBasic {
   void Plenhu(InView in_re, InView in_im, OutView out_re, OutView out_im, T& out_index);
 
  private:
-  void local_init();
+  void local_init(const MemoryFigure& memory);
+  // Bytes a call takes for memory that its geometry of nlines output lines and
+  // span_values ky and kz list entries sizes: the span lists, the output, the
+  // index (OutIndex or its scratch) and the sorting run's scratch.
+  double call_memory(double nlines, double span_values, bool complex) const;
+  // Bytes of the sorting run's scratch for nlines lines in the mode in use.
+  double run_memory(double nlines, bool complex) const;
 };

@@ -98,6 +98,20 @@ struct CardiacScratch {
   CardiacScratch(std::size_t n, bool complex) : re(kCardiacSlots * n), im(complex ? kCardiacSlots * n : 0) {}
 };
 
+// Elements of the run's scratch, in bytes.
+// dest: the output line of a profile.
+constexpr double kDestBytes = sizeof(decltype(PlenhuObjBasic::dest)::value_type);
+// LineProfiles: a line's first entry, and a profile in line order.
+constexpr double kLineFirstBytes = sizeof(decltype(LineProfiles::first)::value_type);
+constexpr double kLineProfileBytes = sizeof(decltype(LineProfiles::profile)::value_type);
+// The cardiac mode: a line's profile count, and one slot's offset and phase.
+using LineCount = uint32_t;
+constexpr double kLineCountBytes = sizeof(LineCount);
+constexpr double kSlotBytes =
+    sizeof(decltype(CardiacSlots::offset)::value_type) + sizeof(decltype(CardiacSlots::phase)::value_type);
+// CardiacScratch: a sample of one row, per part.
+constexpr double kScratchSampleBytes = sizeof(decltype(CardiacScratch::re)::value_type);
+
 // Replaces line L by the curve through its stored profiles at target: linear
 // through two distinct phases, shape-preserving cubic through four, nothing
 // otherwise. Phases that repeat take the row of their first profile; phases
@@ -180,7 +194,7 @@ void PlenhuObjBasic::Plenhu(InView in_re, InView in_im, OutView out_re, OutView 
 
   if (cardiac) {
     CardiacScratch scratch(n, static_cast<bool>(in_im));
-    std::vector<uint32_t> count(nlines, 0);
+    std::vector<LineCount> count(nlines, 0);
     CardiacSlots slots(nlines);
     const float inv = 1.0f / static_cast<float>(VectorManipulation::unique(labels.card).size());
     for (int64_t p = 0; p < nprof; ++p) {
@@ -231,6 +245,19 @@ void PlenhuObjBasic::Plenhu(InView in_re, InView in_im, OutView out_re, OutView 
     }
     out_index[L] = DataInd[last] + 1;
   }
+}
+
+double PlenhuObjBasic::run_memory(double nlines, bool complex) const {
+  const double profiles = static_cast<double>(DataInd.size());
+  const double parts = complex ? 2.0 : 1.0;
+  double bytes = kDestBytes * profiles;
+  if (ProcIdenticalProfs == process_cardiac) {
+    bytes += (kLineCountBytes + kCardiacSlots * kSlotBytes) * nlines;
+    bytes += kScratchSampleBytes * parts * kCardiacSlots * nsamples;
+  } else {
+    bytes += kLineFirstBytes * (nlines + 1) + kLineProfileBytes * profiles;
+  }
+  return bytes;
 }
 
 template void PlenhuObjBasic::Plenhu(Strided<const float, 1>, Strided<const float, 1>, Strided<float, 1>,

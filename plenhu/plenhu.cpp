@@ -12,6 +12,7 @@
 
 #include "CastElements.h"
 #include "Checks.h"
+#include "Memory.h"
 #include "MexConverters.h"
 #include "Output.h"
 #include "PlenhuObjBasic.h"
@@ -84,6 +85,7 @@ void fail_on(GeometryFault fault) {
     case GeometryFault::ky_outside_range: fail("Measured ky values lie outside the fitted KyRange.");
     case GeometryFault::kz_outside_range: fail("Measured kz values lie outside the fitted KzRange.");
     case GeometryFault::too_large: fail(kTooLarge);
+    case GeometryFault::out_of_memory: fail("Out of memory.");
   }
 }
 
@@ -189,12 +191,15 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     fail("Data holds fewer profiles than DataInd has entries.");
   }
 
+  // The output, the index and the sort's scratch are judged together, before
+  // the sorter takes any of them.
+  const MemoryFigure memory{mexutil::available_memory(), mxIsComplex(data)};
   std::optional<PlenhuObjBasic> sorter;
   mexutil::run_guarded(
       [&] {
         sorter.emplace(std::move(labels), profiles, ky_range.empty() ? nullptr : ky_range.data(),
                        kz_range.empty() ? nullptr : kz_range.data(), samples, static_cast<int32_t>(nsamples),
-                       no_zero_pad, mode, immediate_averaging, fixed_ky_range);
+                       no_zero_pad, mode, immediate_averaging, fixed_ky_range, memory);
       },
       kUnknownFailure);
   fail_on(sorter->fault);

@@ -78,6 +78,10 @@
 %     "Data holds fewer profiles than DataInd has entries."
 %     "Measured ky values lie outside the fitted KyRange."
 %     "The sorted output would be too large."     2^31 elements or more
+%     "Out of memory."   the output, outindex and the sort's scratch together
+%                        exceed what the system can give: about 4 bytes per
+%                        sample (8 if complex) and 12 more per output line
+%                        in modes 0 and 1, 56 in mode 2
 %
 %   Example
 %     data = single(reshape(1:8, 2, 4));
