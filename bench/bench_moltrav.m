@@ -32,7 +32,7 @@ function [t, t_host] = time_in_child (nthreads, here, mexdir, nulldir)
           "t = bench_time (@() moltrav (C, B), 3);", ...
           "th = bench_time (@() bench_null ({{'single', 1, size(C)}}, C, B), 3);", ...
           "printf ('TIMES %.6f %.6f\\n', t, th);"];
-  cmd = sprintf ("OMP_NUM_THREADS=%d octave-cli --norc --no-window-system --path %s --path %s --path %s --eval \"%s\" 2>/dev/null",
+  cmd = sprintf ("OMP_NUM_THREADS=%d octave-cli --norc --no-history --no-window-system --path %s --path %s --path %s --eval \"%s\" 2>/dev/null",
                  nthreads, mexdir, nulldir, fullfile (here, "lib"), code);
   [status, out] = system (cmd);
   tok = regexp (out, 'TIMES (\S+) (\S+)', "tokens", "once");
