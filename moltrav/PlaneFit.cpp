@@ -4,13 +4,29 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The offsets along an axis of extent pixels that can reach inside the image
+// run from -half to half (half_width >= 0).
+int64_t reachable_half(int32_t half_width, std::size_t extent) {
+  return std::min<int64_t>(half_width, extent == 0 ? 0 : static_cast<int64_t>(extent) - 1);
+}
+
+}  // namespace
+
+std::size_t FitWindow::entries(int32_t half_width, std::size_t rows, std::size_t cols) {
+  if (half_width < 0) return 0;
+  return static_cast<std::size_t>((2 * reachable_half(half_width, cols) + 1) *
+                                  (2 * reachable_half(half_width, rows) + 1));
+}
+
 FitWindow::FitWindow(int32_t half_width, int32_t sigma, std::size_t rows, std::size_t cols) {
   if (half_width < 0) return;
-  half_x = std::min<int64_t>(half_width, cols == 0 ? 0 : static_cast<int64_t>(cols) - 1);
-  half_y = std::min<int64_t>(half_width, rows == 0 ? 0 : static_cast<int64_t>(rows) - 1);
+  half_x = reachable_half(half_width, cols);
+  half_y = reachable_half(half_width, rows);
   const float s = static_cast<float>(sigma);
   const float ss = s * s;
-  gauss.reserve(static_cast<std::size_t>((2 * half_x + 1) * (2 * half_y + 1)));
+  gauss.reserve(entries(half_width, rows, cols));
   for (int64_t x = -half_x; x <= half_x; ++x) {
     for (int64_t y = -half_y; y <= half_y; ++y) {
       const float fx = static_cast<float>(x);

@@ -16,6 +16,8 @@
 // half-width gives no offsets.
 struct FitWindow {
   FitWindow(int32_t half_width, int32_t sigma, std::size_t rows, std::size_t cols);
+  // Number of offsets of the window of half_width over a rows x cols image.
+  static std::size_t entries(int32_t half_width, std::size_t rows, std::size_t cols);
   int64_t half_x = -1;       // column offsets run -half_x .. half_x
   int64_t half_y = -1;       // row offsets run -half_y .. half_y
   std::vector<float> gauss;  // weight of position (x + half_x) * (2 half_y + 1) + (y + half_y)
@@ -24,6 +26,8 @@ struct FitWindow {
 // Rows of one weighted fit: design row (1, x, y), weight w, value v = vre + i vim;
 // wx = w x and wy = w y are the second and third rows of the weighted design.
 struct FitRows {
+  // Floats held per row: the seven vectors below.
+  static constexpr std::size_t kFloatsPerRow = 7;
   std::vector<float> x, y, w, wx, wy, vre, vim;
   std::size_t k = 0;
   explicit FitRows(std::size_t capacity)

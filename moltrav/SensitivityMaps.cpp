@@ -85,7 +85,7 @@ void process_image(Workspace& w, Parts<const float> coil, Parts<const float> bod
 
 }  // namespace
 
-int64_t get_cur_bodycoil_image(const int64_t* dims, int32_t count, int64_t image) {
+int64_t get_cur_bodycoil_image(const int64_t* dims, int32_t count, int64_t image, int64_t body_coils) {
   std::vector<int64_t> stride(count), pos(count);
   for (int32_t k = 0; k < count; ++k) stride[k] = k == 0 ? 1 : stride[k - 1] * dims[k - 1];
   int64_t rem = image;
@@ -97,7 +97,7 @@ int64_t get_cur_bodycoil_image(const int64_t* dims, int32_t count, int64_t image
   int64_t index = 0;
   int64_t body_stride = 1;
   for (int32_t k = 0; k < count; ++k) {
-    if (k > 0) body_stride *= (k - 1 == kCoilEntry ? 1 : dims[k - 1]);
+    if (k > 0) body_stride *= (k - 1 == kCoilEntry ? body_coils : dims[k - 1]);
     index += body_stride * pos[k];
   }
   return index;
@@ -113,7 +113,8 @@ float global_mask_cutoff(Parts<const float> coil, std::size_t n_coil, Parts<cons
 }
 
 MapsFault compute_sensitivity_maps(Parts<const float> coil, Parts<const float> body, const std::vector<uint32_t>& dims,
-                                   bool smooth, bool extrapolate, const moltrav_pars& pars, float cutoff, float* out) {
+                                   int64_t body_coils, bool smooth, bool extrapolate, const moltrav_pars& pars,
+                                   float cutoff, int workers, float* out) {
   const std::size_t rows = dims[0];
   const std::size_t cols = dims[1];
   std::vector<int64_t> outer(dims.begin() + 2, dims.end());
@@ -123,14 +124,14 @@ MapsFault compute_sensitivity_maps(Parts<const float> coil, Parts<const float> b
 
   std::atomic<bool> out_of_memory{false};
   // No barrier inside, so a thread that fails simply stops its block.
-#pragma omp parallel
+#pragma omp parallel num_threads(workers)
   {
     const auto [first, last] = workers::worker_block(images);
     if (first < last) {
       try {
         Workspace w(rows * cols);
         for (int64_t i = first; i < last; ++i) {
-          const int64_t j = images > 1 ? get_cur_bodycoil_image(outer.data(), count, i) : i;
+          const int64_t j = images > 1 ? get_cur_bodycoil_image(outer.data(), count, i, body_coils) : i;
           process_image(w, coil, body, rows, cols, i, j, smooth, extrapolate, pars, cutoff, out);
         }
       } catch (...) {

@@ -2,16 +2,21 @@
 // Complex single sensitivity maps of the coil images (single, dimension 4 the
 // coils) against the body-coil images; Smooth and Extrapolate default to 1,
 // Pars is a struct of twelve numbers read by position.
+#include <omp.h>
 #include <Eigen/Core>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "Checks.h"
+#include "Memory.h"
 #include "MoltravPars.h"
 #include "Output.h"
 #include "SensitivityMaps.h"
 #include "Views.h"
+#include "WorkingMemory.h"
 #include "mexutil.h"
 
 namespace {
@@ -98,7 +103,11 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   }
   int64_t body_images = 1;
   for (std::size_t i = 2; i < bd.size(); ++i) body_images *= bd[i];
-  if (images > 0 && body_images < addressed) {
+  // The lookup reads the body-coil array with its own strides: it must hold
+  // every coil position outside dimension 4 along each of its own positions
+  // there, and at least one of them.
+  const int64_t body_coils = size_at(bd, kCoilDim);
+  if (images > 0 && body_images < addressed * std::max<int64_t>(body_coils, 1)) {
     mexutil::fail("There must be a bodycoil image for every coil image position outside dimension 4.");
   }
 
@@ -110,11 +119,21 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     cutoff = global_mask_cutoff(coil_stack, mxGetNumberOfElements(coil), body_stack, mxGetNumberOfElements(body), pars);
   });
 
+  // The team that the output and the workers' images allow, fewer workers than
+  // the default when only fewer fit: the maps do not depend on the count.
+  const double out_elements = static_cast<double>(mxGetNumberOfElements(coil));
+  const int workers = mexutil::workers_within(mexutil::available_memory(), omp_get_max_threads(), [&](int team) {
+    return maps_memory(cd[0], cd[1], images, out_elements, smooth, extrapolate, pars, team);
+  });
+  if (images > 0 && workers == 0) mexutil::fail("Out of memory.");
+
   const std::vector<mwSize> out_dims(cd.begin(), cd.end());
   plhs[0] = mexutil::create_output(out_dims, mxSINGLE_CLASS, mxCOMPLEX);
   float* out = mexutil::data<float>(plhs[0]);
   MapsFault fault = MapsFault::none;
-  mexutil::run_guarded(
-      [&] { fault = compute_sensitivity_maps(coil_stack, body_stack, cd, smooth, extrapolate, pars, cutoff, out); });
+  mexutil::run_guarded([&] {
+    fault = compute_sensitivity_maps(coil_stack, body_stack, cd, body_coils, smooth, extrapolate, pars, cutoff,
+                                     std::max(workers, 1), out);
+  });
   fail_on(fault);
 }

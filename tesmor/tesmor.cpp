@@ -2,6 +2,7 @@
 // label columns; a release of 11 selects the release-11 record layout.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -69,6 +70,13 @@ bool is_file_name(const mxArray* a) {
   return mxGetNumberOfElements(a) == 0 || (mxGetNumberOfDimensions(a) == 2 && mxGetM(a) == 1);
 }
 
+// A NUL ends the name the system opens, which would then name another file.
+bool holds_nul(const mxArray* a) {
+  const mxChar* c = mxGetChars(a);
+  const std::size_t n = mxGetNumberOfElements(a);
+  return std::find(c, c + n, mxChar{0}) != c + n;
+}
+
 void read_file(Layout layout, mxArray* plhs[], const mxArray* name_arg) {
   const tesmor::LayoutTable& table = tesmor::layout_table(layout);
   const char** names = static_cast<const char**>(mxCalloc(table.count, sizeof(const char*)));
@@ -126,5 +134,6 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     if (mexutil::data<double>(prhs[1])[0] == kRelease11) layout = Layout::Release11;
   }
   if (!is_file_name(prhs[0])) mexutil::fail("The file name must be a row of characters.");
+  if (holds_nul(prhs[0])) mexutil::fail("The file name must not hold a NUL character.");
   read_file(layout, plhs, prhs[0]);
 }

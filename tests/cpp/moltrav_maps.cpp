@@ -5,33 +5,40 @@
 #include <vector>
 
 #include "SensitivityMaps.h"
-#include "ThreadCount.h"
 
 namespace {
 
 struct LookupCase {
   std::vector<int64_t> dims;  // coil sizes from dimension 2 on
+  int64_t body_coils;         // body-coil size along the coil dimension
   int64_t image;
   int64_t want;
 };
 
 class BodycoilLookup : public ::testing::TestWithParam<LookupCase> {};
 
-// Expected indices worked out by hand: same position, coil position set to 0.
+// Expected indices worked out by hand: same position, coil position set to 0,
+// in the body-coil array's own layout.
 TEST_P(BodycoilLookup, SamePositionWithoutCoil) {
   const LookupCase& c = GetParam();
-  EXPECT_EQ(get_cur_bodycoil_image(c.dims.data(), static_cast<int32_t>(c.dims.size()), c.image), c.want);
+  EXPECT_EQ(get_cur_bodycoil_image(c.dims.data(), static_cast<int32_t>(c.dims.size()), c.image, c.body_coils), c.want);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BodycoilLookup,
-                         ::testing::Values(LookupCase{{10, 8}, 0, 0}, LookupCase{{10, 8}, 9, 9},
-                                           LookupCase{{10, 8}, 10, 0}, LookupCase{{10, 8}, 79, 9},
-                                           LookupCase{{10, 8}, 43, 3},
-                                           LookupCase{{3, 4, 2}, 17, 5},  // position (2, 1, 1) -> (2, 0, 1)
-                                           LookupCase{{3, 4, 2}, 23, 5}, LookupCase{{3, 4, 2}, 12, 3},
-                                           LookupCase{{7}, 6, 6},               // 3-D coil array: no coil dimension
-                                           LookupCase{{1, 4, 3}, 5, 1},         // (0, 1, 1) -> echo 1
-                                           LookupCase{{2, 3, 2, 5}, 59, 19}));  // (1, 2, 1, 4) -> 1 + 2 * 1 + 4 * 4
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BodycoilLookup,
+    ::testing::Values(LookupCase{{10, 8}, 1, 0, 0}, LookupCase{{10, 8}, 1, 9, 9}, LookupCase{{10, 8}, 1, 10, 0},
+                      LookupCase{{10, 8}, 1, 79, 9}, LookupCase{{10, 8}, 1, 43, 3},
+                      LookupCase{{10, 8}, 5, 43, 3},    // 4-D: the body's coil count changes no stride used
+                      LookupCase{{3, 4, 2}, 1, 17, 5},  // position (2, 1, 1) -> (2, 0, 1)
+                      LookupCase{{3, 4, 2}, 1, 23, 5}, LookupCase{{3, 4, 2}, 1, 12, 3},
+                      LookupCase{{3, 4, 2}, 3, 17, 11},       // (2, 1, 1) -> 2 + 3 * 3 * 1 with 3 body coils
+                      LookupCase{{3, 4, 2}, 3, 14, 11},       // (2, 0, 1) -> the same body image
+                      LookupCase{{3, 4, 2}, 3, 5, 2},         // (2, 1, 0) -> 2
+                      LookupCase{{7}, 1, 6, 6},               // 3-D coil array: no coil dimension
+                      LookupCase{{1, 4, 3}, 1, 5, 1},         // (0, 1, 1) -> echo 1
+                      LookupCase{{1, 4, 3}, 2, 5, 2},         // (0, 1, 1) -> 0 + 1 * 2 * 1
+                      LookupCase{{2, 3, 2, 5}, 1, 59, 19},    // (1, 2, 1, 4) -> 1 + 2 * 1 + 4 * 4
+                      LookupCase{{2, 3, 2, 5}, 3, 59, 55}));  // (1, 2, 1, 4) -> 1 + 2 * 3 * 1 + 12 * 4
 
 struct Stack {
   std::vector<uint32_t> dims;
@@ -60,14 +67,10 @@ TEST(SensitivityMaps, IndependentOfThreadCount) {
   const auto coil = Parts<const float>::of(a.coil.data(), true);
   const auto body = Parts<const float>::of(a.body.data(), false);
   const float cutoff = global_mask_cutoff(coil, a.coil.size() / 2, body, a.body.size(), pars);
-  {
-    const ThreadCount scope(1);
-    ASSERT_EQ(compute_sensitivity_maps(coil, body, a.dims, true, true, pars, cutoff, a.out.data()), MapsFault::none);
-  }
-  {
-    const ThreadCount scope(7);
-    ASSERT_EQ(compute_sensitivity_maps(coil, body, b.dims, true, true, pars, cutoff, b.out.data()), MapsFault::none);
-  }
+  ASSERT_EQ(compute_sensitivity_maps(coil, body, a.dims, 1, true, true, pars, cutoff, 1, a.out.data()),
+            MapsFault::none);
+  ASSERT_EQ(compute_sensitivity_maps(coil, body, b.dims, 1, true, true, pars, cutoff, 7, b.out.data()),
+            MapsFault::none);
   EXPECT_EQ(std::memcmp(a.out.data(), b.out.data(), a.out.size() * sizeof(float)), 0);
   EXPECT_EQ(std::count(a.out.begin(), a.out.end(), -7.0f), 0);  // every element written
 }
@@ -93,8 +96,9 @@ TEST(SensitivityMaps, WorkingMemoryFailureIsAStatus) {
   // The working images of a 2^25 x 2^25 image cannot be had; the input is never read.
   std::vector<float> dummy(2, 1.0f), out(2);
   const auto s = Parts<const float>::of(dummy.data(), false);
-  EXPECT_EQ(compute_sensitivity_maps(s, s, {1u << 25, 1u << 25}, true, true, default_moltrav_pars(), 0.0f, out.data()),
-            MapsFault::out_of_memory);
+  EXPECT_EQ(
+      compute_sensitivity_maps(s, s, {1u << 25, 1u << 25}, 1, true, true, default_moltrav_pars(), 0.0f, 1, out.data()),
+      MapsFault::out_of_memory);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 %!error <The parameters must be a struct\.> moltrav (C, B, 1, 1, "pars")
 %!error <There must be a bodycoil image for every coil image position outside dimension 4\.> moltrav (zeros (4, 4, 1, 3, 2, "single"), zeros (4, 4, "single"))
 %!error <There must be a bodycoil image for every coil image position outside dimension 4\.> moltrav (zeros (4, 4, 1, 3, "single"), zeros (4, 4, 1, 0, "single"))
+%!error <There must be a bodycoil image for every coil image position outside dimension 4\.> moltrav (zeros (4, 4, 1, 4, 2, "single"), zeros (4, 4, 1, 3, "single"))
 %!error <The matrix size of coil and bodycoil images must be the same\.> moltrav (zeros (4, 4, "single"), zeros (4, 4, 2, "single"))
 %!error <The matrix size of coil and bodycoil images must be the same\.> moltrav (zeros (4, 4, "single"), zeros (4, 4, 1, 2, 2, "single"))
 %!error <CoilImages is too large\.> moltrav (zeros (0, 5e9, "single"), zeros (0, 5e9, "single"))

@@ -52,11 +52,20 @@
 %!error <The file name must be a row of characters\.> tesmor (["abc"; "def"; "ghi"])
 %!error <The file name must be a row of characters\.> tesmor ("/dev/null"')
 %!error <The file name must be a row of characters\.> tesmor (cat (3, "/dev/null", "/dev/null"), 11)
-%!error <File not found\.> tesmor (char ([47 1 2 255 0 65]))
+%!error <File not found\.> tesmor (char ([47 1 2 255 65]))
+%!error <The file name must not hold a NUL character\.> tesmor (char ([47 1 2 255 0 65]))
 %!error <The second input must be a number> tesmor ("x", true)
 %!error <The second input must be a number> tesmor ("x", {11})
 %!test
 %! assert (numel (fieldnames (tesmor ("/dev/null"))), 41);
+%!test
+%! ## A NUL would cut the name short and open the file before it.
+%! f = write_bytes (label_records ("standard", struct ("label_type", [1 1])));
+%! assert (numel (tesmor (f).seq_nr), 2);
+%! assert (exist ([f ".old"], "file"), 0);
+%! fail ("tesmor ([f char(0) '.old'])", "must not hold a NUL character");
+%! fail ("tesmor ([f char(0)], 11)", "must not hold a NUL character");
+%! delete (f);
 %!test
 %! f = write_bytes (label_records ("standard", struct ("label_type", [1 1])));
 %! assert (numel (fieldnames (tesmor (f, complex (11, 1)))), 34);

@@ -66,22 +66,32 @@
 %! endfor
 
 %!test
-%! ## Body-coil lookup: coil position over dimension 4 is ignored.
+%! ## Body-coil lookup: coil position over dimension 4 is ignored; a body-coil
+%! ## array with several images there is read at position 1 of it.
 %! rand ("seed", 2);
 %! cases = {[6 5 10 8], [6 5 10]; [6 5 3 4 2], [6 5 3 1 2]; [6 5 3 4], [6 5 3 7]; ...
-%!          [6 5 1 4], [6 5]; [6 5 3], [6 5 3]};
+%!          [6 5 1 4], [6 5]; [6 5 3], [6 5 3]; [6 5 3 4 2], [6 5 3 3 2]; ...
+%!          [6 5 2 4 3 2], [6 5 2 2 3 2]};
 %! pars = P; pars{10} = 3;
 %! for k = 1:rows (cases)
 %!   Ck = single (rand (cases{k, 1}) + 1i * rand (cases{k, 1}));
 %!   Bk = single (0.5 + rand (cases{k, 2}));
 %!   S = moltrav (Ck, Bk, 0, 0, mkpars (pars));
-%!   sz = [cases{k, 1}, 1, 1];
+%!   sz = [cases{k, 1}, 1, 1, 1];
 %!   for i = 1:prod (sz(3:end))
-%!     [z, c, e] = ind2sub (sz(3:5), i);
-%!     want = Ck(:, :, z, c, e) ./ Bk(:, :, z, 1, e);
-%!     assert (S(:, :, z, c, e), want, -2e-6);
+%!     [z, c, e, d] = ind2sub (sz(3:6), i);
+%!     want = Ck(:, :, z, c, e, d) ./ Bk(:, :, z, 1, e, d);
+%!     assert (S(:, :, z, c, e, d), want, -2e-6);
 %!   endfor
 %! endfor
+
+%!test
+%! ## Echo 2 of four coils divided by body-coil images 10 to 12, position 1 of
+%! ## three along dimension 4 of echo 2.
+%! b = repmat (reshape (single (1:18), 1, 1, 3, 3, 2), 4, 4);
+%! o = moltrav (ones (4, 4, 3, 4, 2, "single"), b, 0, 0, mkpars ({1 1 4 2 1 1 4 2 5 3 1 2}));
+%! assert (squeeze (o(1, 1, :, :, 2)), repmat (single (1 ./ (10:12)'), 1, 4));
+%! assert (squeeze (o(2, 3, :, :, 1)), repmat (single (1 ./ (1:3)'), 1, 4));
 
 %!test
 %! ## A real coil array with a complex body-coil array: imaginary parts 0.
