@@ -32,7 +32,7 @@ void mexFunction(int nlhs, mxArray* /*plhs*/[], int nrhs, const mxArray* prhs[])
                                dims.size() > 2 ? static_cast<int32_t>(dims[2]) : 1};
 
   if (nrhs >= 2 && !mexutil::is_empty(prhs[1])) {
-    if (!mexutil::is_full_double(prhs[1])) mexutil::fail("The filter strength must be of type double.");
+    mexutil::require_full_double({{prhs[1], "The filter strength"}}, " must be of type double.");
     if (!mexutil::is_row_of(prhs[1], kAxes)) mexutil::fail("The filter strength must be a row vector with 3 elements");
     const std::vector<double> v = three_values(prhs[1]);
     for (int k = 0; k < 3; ++k) {
@@ -42,7 +42,7 @@ void mexFunction(int nlhs, mxArray* /*plhs*/[], int nrhs, const mxArray* prhs[])
     }
   }
   if (nrhs >= 3 && !mexutil::is_empty(prhs[2])) {
-    if (!mexutil::is_full_double(prhs[2])) mexutil::fail("The sampled size must be of type double.");
+    mexutil::require_full_double({{prhs[2], "The sampled size"}}, " must be of type double.");
     if (!mexutil::is_row_of(prhs[2], kAxes)) mexutil::fail("The sampled size must be a row vector with 3 elements");
     const std::vector<double> v = three_values(prhs[2]);
     for (int k = 0; k < 3; ++k) {

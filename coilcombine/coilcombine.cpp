@@ -27,8 +27,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 
   const mexutil::NamedInput dim_in{nrhs >= 2 ? prhs[1] : nullptr, "Dim"};
   const mexutil::NamedInput method_in{nrhs >= 3 ? prhs[2] : nullptr, "Method"};
-  // Sparse storage holds only the nonzeros, so it is no plain double array.
-  mexutil::require_each({dim_in, method_in}, mexutil::is_full_double, " must be of type double.");
+  mexutil::require_full_double({dim_in, method_in}, " must be of type double.");
   mexutil::require_each({dim_in, method_in}, mexutil::is_real, " must be real valued.");
   mexutil::require_each({dim_in, method_in}, mexutil::is_at_most_scalar, " must be a scalar.");
   // Optional inputs count by position, so a passed empty array holds no value.

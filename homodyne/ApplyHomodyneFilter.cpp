@@ -19,11 +19,6 @@ namespace {
 constexpr int kInputs = 5;
 const char* const kRangeNames[3] = {"kx", "ky", "kz"};
 
-// Tests of the range checks. A sparse double is a double here: sparse ranges
-// have a message of their own.
-bool is_double(const mxArray* a) { return mexutil::is_class(a, "double"); }
-bool is_not_sparse(const mxArray* a) { return !mxIsSparse(a); }
-
 void fail_range_shape(int axis, const char* tail) {
   mexutil::fail((std::string("The ") + kRangeNames[axis] + tail).c_str());
 }
@@ -56,10 +51,9 @@ void ApplyHomodyneFilter(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prh
   if (mexutil::is_empty(data)) mexutil::fail("Data cannot be empty.");
   const std::initializer_list<mexutil::NamedInput> named_ranges = {
       {ranges[0], kRangeNames[0]}, {ranges[1], kRangeNames[1]}, {ranges[2], kRangeNames[2]}};
-  mexutil::require_each(named_ranges, is_double, "-range must be of type double.");
+  mexutil::require_each(named_ranges, mexutil::is_double, "-range must be of type double.");
   mexutil::require_each(named_ranges, mexutil::is_real, "-range must be real valued.");
-  // A sparse array stores only its nonzero values: two doubles cannot be read from it.
-  mexutil::require_each(named_ranges, is_not_sparse, "-range must not be sparse.");
+  mexutil::require_each(named_ranges, mexutil::is_not_sparse, "-range must not be sparse.");
   for (int a = 0; a < 3; ++a) {
     if (!mexutil::is_empty(ranges[a])) check_range_shape(ranges[a], a);
   }

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include <Eigen/Core>
 #include <omp.h>
+#include <Eigen/Core>
 
 #include "Checks.h"
 #include "KavrinObj.h"
@@ -73,15 +73,15 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   mexutil::require_each({{coil, "The coil images"}, {sens, "The sensitivity images"}}, mexutil::is_full_single,
                         " must be of type single.");
   mexutil::require_each({{noise, "The Noise correlation"}}, mexutil::is_full_single, " must be of type single");
-  if (res && !mexutil::is_class(res, "double")) mexutil::fail("The resolution vector must be of type double");
+  mexutil::require_full_double({{res, "The resolution vector"}}, " must be of type double");
   mexutil::require_each({{ref, "The ref coil data"}, {body, "The ref body data"}}, mexutil::is_full_single,
                         " must be of type single");
-  if (reg && !mexutil::is_class(reg, "double")) mexutil::fail("The regularisation strength");
+  mexutil::require_full_double({{reg, "The regularisation strength"}}, "");
   if (nrhs == 5) mexutil::fail("If reference coil data is passed then also the bodycoil must be given as input");
 
   // Beyond the fixed checks: inputs that would make the reconstruction read or
   // write outside an array.
-  if (res && (mxIsSparse(res) || mxGetNumberOfElements(res) < 3)) {
+  if (res && mxGetNumberOfElements(res) < 3) {
     mexutil::fail("The resolution vector must hold 3 values.");
   }
   const Dims13 c = mexutil::dims_folded(coil, "The coil images are too large.");

@@ -12,7 +12,13 @@ void require_each(std::initializer_list<NamedInput> inputs, bool (*test)(const m
   }
 }
 
-bool is_full_double(const mxArray* a) { return is_full_class(a, "double"); }
+void require_full_double(std::initializer_list<NamedInput> inputs, const char* type_suffix) {
+  require_each(inputs, is_double, type_suffix);
+  require_each(inputs, is_not_sparse, kNotSparse);
+}
+
+bool is_double(const mxArray* a) { return is_class(a, "double"); }
+bool is_not_sparse(const mxArray* a) { return !mxIsSparse(a); }
 bool is_full_single(const mxArray* a) { return is_full_class(a, "single"); }
 bool is_real(const mxArray* a) { return !mxIsComplex(a); }
 

@@ -28,8 +28,20 @@ struct NamedInput {
 // Raises "<name><suffix>" for the first present input for which test is false.
 void require_each(std::initializer_list<NamedInput> inputs, bool (*test)(const mxArray*), const char* suffix);
 
-// Tests for require_each.
-bool is_full_double(const mxArray* a);
+// The class check of inputs that must be double, then kNotSparse: raises
+// "<name><type_suffix>" for the first present input that is not double, else
+// "<name> must not be sparse." for the first sparse one.
+void require_full_double(std::initializer_list<NamedInput> inputs, const char* type_suffix);
+
+// Suffix of the refusal of a sparse input, for every plug-in: a sparse
+// array's stored values are not its elements.
+constexpr const char* kNotSparse = " must not be sparse.";
+
+// Tests for require_each. A sparse double is a double: is_double passes it,
+// is_not_sparse refuses it with kNotSparse, so its message names the cause.
+bool is_double(const mxArray* a);
+bool is_not_sparse(const mxArray* a);
+// Single arrays are never sparse.
 bool is_full_single(const mxArray* a);
 bool is_real(const mxArray* a);
 // Two dimensions and at most 1 x 1: a scalar, or an empty 0 x 0, 1 x 0 or 0 x 1.

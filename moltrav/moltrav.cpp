@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Checks.h"
@@ -24,12 +25,14 @@ namespace {
 // A size beyond an array's own dimension count is 1.
 uint32_t size_at(const std::vector<uint32_t>& dims, std::size_t i) { return i < dims.size() ? dims[i] : 1; }
 
-bool read_switch(const mxArray* a, const char* type_msg, const char* empty_msg, const char* value_msg) {
-  if (!mexutil::is_class(a, "double")) mexutil::fail(type_msg);
-  if (!mexutil::has_elements(a)) mexutil::fail(empty_msg);
+// A 0/1 switch named name ("The smooth switch") in its messages.
+bool read_switch(const mxArray* a, const std::string& name) {
+  if (!mexutil::is_class(a, "double")) mexutil::fail((name + " must be of type double").c_str());
+  mexutil::require_each({{a, name.c_str()}}, mexutil::is_not_sparse, mexutil::kNotSparse);
+  if (!mexutil::has_elements(a)) mexutil::fail((name + " must not be empty.").c_str());
   const double v = mxGetScalar(a);
   // Truncated toward zero the value must be 0 or 1; not-a-number fails too.
-  if (!(v > -1.0 && v < 2.0)) mexutil::fail(value_msg);
+  if (!(v > -1.0 && v < 2.0)) mexutil::fail((name + " can only have the values 0/1").c_str());
   return static_cast<int32_t>(v) == 1;
 }
 
@@ -69,15 +72,8 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 
   bool smooth = true;
   bool extrapolate = true;
-  if (nrhs >= 3) {
-    smooth = read_switch(prhs[2], "The smooth switch must be of type double", "The smooth switch must not be empty.",
-                         "The smooth switch can only have the values 0/1");
-  }
-  if (nrhs >= 4) {
-    extrapolate =
-        read_switch(prhs[3], "The extrapolate switch must be of type double",
-                    "The extrapolate switch must not be empty.", "The extrapolate switch can only have the values 0/1");
-  }
+  if (nrhs >= 3) smooth = read_switch(prhs[2], "The smooth switch");
+  if (nrhs >= 4) extrapolate = read_switch(prhs[3], "The extrapolate switch");
 
   const mxArray* coil = prhs[0];
   const mxArray* body = prhs[1];

@@ -47,8 +47,7 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   }
 
   const std::initializer_list<mexutil::NamedInput> sizes{{prhs[1], "XRes"}, {prhs[2], "YRes"}, {prhs[3], "ZRes"}};
-  // Sparse storage holds only the nonzeros, so it is no plain double array.
-  mexutil::require_each(sizes, mexutil::is_full_double, " must be of type double.");
+  mexutil::require_full_double(sizes, " must be of type double.");
   mexutil::require_each(sizes, mexutil::is_real, " must be real valued.");
   mexutil::require_each(sizes, mexutil::is_at_most_scalar, " must be a scalar.");
 
@@ -84,9 +83,10 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   };
   const ClassEntry* cls = nullptr;
   for (const ClassEntry& c : kClasses) {
-    if (mexutil::is_full_class(data, c.name)) cls = &c;
+    if (mexutil::is_class(data, c.name)) cls = &c;
   }
   if (!cls) mexutil::fail("Ostrel: Data type unsupported.");
+  mexutil::require_each({{data, "Data"}}, mexutil::is_not_sparse, mexutil::kNotSparse);
 
   const bool complex = mxIsComplex(data);
   plhs[0] = mexutil::create_output(out_dims, cls->id, complex ? mxCOMPLEX : mxREAL);

@@ -7,6 +7,7 @@
 // placed there. Inputs 4 to 7 must be passed and may be empty ([]).
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -54,20 +55,27 @@ const mxArray* given(int nrhs, const mxArray* prhs[], int i) {
   return i < nrhs && !mexutil::is_empty(prhs[i]) ? prhs[i] : nullptr;
 }
 
-void check_scalar(const mxArray* a, const char* cls, const char* shape_message, const char* class_message) {
-  if (!mexutil::is_row_of(a, 1)) fail(shape_message);
-  if (!mexutil::is_full_class(a, cls)) fail(class_message);
+// "<name> must be of type <cls>." unless a is of class cls, then the refusal
+// of a sparse a.
+void check_class(const mxArray* a, const char* name, const char* cls) {
+  if (!mexutil::is_class(a, cls)) fail((std::string(name) + " must be of type " + cls + ".").c_str());
+  mexutil::require_each({{a, name}}, mexutil::is_not_sparse, mexutil::kNotSparse);
 }
 
-void check_pair(const mxArray* a, const char* cls, const char* shape_message, const char* class_message) {
+void check_scalar(const mxArray* a, const char* name, const char* cls, const char* shape_message) {
+  if (!mexutil::is_row_of(a, 1)) fail(shape_message);
+  check_class(a, name, cls);
+}
+
+void check_pair(const mxArray* a, const char* name, const char* cls, const char* shape_message) {
   if (ndims(a) >= 3 || dim(a, 0) * dim(a, 1) != 2) fail(shape_message);
-  if (!mexutil::is_full_class(a, cls)) fail(class_message);
+  check_class(a, name, cls);
 }
 
 // A k-space range: two doubles truncated toward zero to 32-bit integers.
-std::vector<int32_t> read_range(const mxArray* a, const char* shape_message, const char* class_message,
+std::vector<int32_t> read_range(const mxArray* a, const char* name, const char* shape_message,
                                 const char* value_message) {
-  check_pair(a, "double", shape_message, class_message);
+  check_pair(a, name, "double", shape_message);
   std::vector<int32_t> range(2);
   for (std::size_t k = 0; k < 2; ++k) {
     const double v = mexutil::real_at(a, k);
@@ -107,7 +115,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (const mxArray* a = given(nrhs, prhs, kSamples)) {
     if (ndims(a) > 2 || dim(a, 1) != 3) fail("Samples must be a matrix with 3 columns");
     if (dim(a, 0) != 1) fail("Samples must have 1 row");
-    if (!mexutil::is_full_class(a, "double")) fail("Samples must be of type double.");
+    check_class(a, "Samples", "double");
     for (std::size_t k = 0; k < 3; ++k) {
       samples.push_back(static_cast<uint32_t>(plenhu_cast::truncate<int64_t>(mexutil::real_at(a, k))));
     }
@@ -115,14 +123,13 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 
   std::vector<bool> no_zero_pad{false, false};
   if (const mxArray* a = given(nrhs, prhs, kNoZeroPad)) {
-    check_pair(a, "logical", "NoZeroPad must be a vector with length 2", "NoZeroPad must be of type logical.");
+    check_pair(a, "NoZeroPad", "logical", "NoZeroPad must be a vector with length 2");
     no_zero_pad = {logical_at(a, 0), logical_at(a, 1)};
   }
 
   process_enum mode = process_overwrite;
   if (const mxArray* a = given(nrhs, prhs, kProcIdenticalProfs)) {
-    check_scalar(a, "double", "ProcIdenticalProfs must be a scalar value",
-                 "ProcIdenticalProfs must be of type double.");
+    check_scalar(a, "ProcIdenticalProfs", "double", "ProcIdenticalProfs must be a scalar value");
     // Exactly the values that truncate to 0, 1 or 2 (NaN fails).
     const double v = mexutil::real_at(a, 0);
     if (!(v > -1.0 && v < 3.0)) fail("ProcIdenticalProfs must be either 0, 1 or 2.");
@@ -131,42 +138,42 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 
   bool immediate_averaging = false;
   if (const mxArray* a = given(nrhs, prhs, kImmediateAveraging)) {
-    check_scalar(a, "logical", "ImmediateAveraging must be a scalar value",
-                 "ImmediateAveraging must be of type logical.");
+    check_scalar(a, "ImmediateAveraging", "logical", "ImmediateAveraging must be a scalar value");
     immediate_averaging = logical_at(a, 0);
   }
 
   bool fixed_ky_range = false;
   if (const mxArray* a = given(nrhs, prhs, kFixedKyRange)) {
-    check_scalar(a, "logical", "FixedKyRange must be a scalar value", "FixedKyRange must be of type logical.");
+    check_scalar(a, "FixedKyRange", "logical", "FixedKyRange must be a scalar value");
     fixed_ky_range = logical_at(a, 0);
   }
 
   if (const mxArray* a = given(nrhs, prhs, kKyOversampling)) {
-    check_scalar(a, "double", "KyOversampling must be a scalar value", "KyOversampling must be of type double.");
+    check_scalar(a, "KyOversampling", "double", "KyOversampling must be a scalar value");
   }
   if (const mxArray* a = given(nrhs, prhs, kKzOversampling)) {
-    check_scalar(a, "double", "KzOversampling must be a scalar value", "KzOversampling must be of type double.");
+    check_scalar(a, "KzOversampling", "double", "KzOversampling must be a scalar value");
   }
 
   std::vector<int32_t> ky_range;
   if (const mxArray* a = given(nrhs, prhs, kKyRange)) {
-    ky_range = read_range(a, "KyRange must be a vector with 2 elements", "KyRange must be of type double.",
+    ky_range = read_range(a, "KyRange", "KyRange must be a vector with 2 elements",
                           "KyRange values must lie within the 32-bit integer range.");
   }
   std::vector<int32_t> kz_range;
   if (const mxArray* a = given(nrhs, prhs, kKzRange)) {
-    kz_range = read_range(a, "KzRange must be a vector with 2 elements", "KzRange must be of type double.",
+    kz_range = read_range(a, "KzRange", "KzRange must be a vector with 2 elements",
                           "KzRange values must lie within the 32-bit integer range.");
   }
 
   if (!mxIsStruct(prhs[kLabels])) fail("The Labels must be a struct.");
   if (!mexutil::is_class(data, "single")) fail("Data must be of type single.");
   const mxArray* data_ind = prhs[kDataInd];
-  if (!mexutil::is_full_class(data_ind, "uint32") && !mexutil::is_full_class(data_ind, "single") &&
-      !mexutil::is_full_class(data_ind, "double")) {
+  if (!mexutil::is_class(data_ind, "uint32") && !mexutil::is_class(data_ind, "single") &&
+      !mexutil::is_class(data_ind, "double")) {
     fail("DataInd must be of type uint32, single or double.");
   }
+  mexutil::require_each({{data_ind, "DataInd"}}, mexutil::is_not_sparse, mexutil::kNotSparse);
   if (mexutil::is_empty(data_ind) || mxGetN(data_ind) == 0) fail("DataInd cannot be empty.");
 
   LabelObjBasic labels;

@@ -26,11 +26,11 @@
 %!error <The data must be of type single\.> brenvik ({single(1)})
 %!error <The data must be of type single\.> brenvik (struct ("a", single (1)))
 %!error <The data must be of type single\.> brenvik (@sin)
-%!error <The filter strength must be of type double\.> brenvik (single (1), sparse ([1 0 1]))
+%!error <The filter strength must not be sparse\.> brenvik (single (1), sparse ([1 0 1]))
 %!error <The filter strength must be of type double\.> brenvik (single (1), "abc")
 %!error <The filter strength must be of type double\.> brenvik (single (1), {1, 2, 3})
 %!error <The filter strength must be of type double\.> brenvik (single (1), true (1, 3))
-%!error <The sampled size must be of type double\.> brenvik (single (1), [], sparse ([1 0 1]))
+%!error <The sampled size must not be sparse\.> brenvik (single (1), [], sparse ([1 0 1]))
 %!error <The filter strength must be a row vector with 3 elements$> brenvik (single (1), ones (1, 3, 2))
 %!error <The filter strength must not be NaN\.> brenvik (single (1), [NaN NaN NaN])
 

@@ -37,9 +37,10 @@
 %!error <Out of memory\.> ostrel (single (1), 1e5, 1e5, 1e3)
 
 ## Sparse arrays hold only their nonzeros: refused, never read as dense.
-%!error <Ostrel: Data type unsupported\.> ostrel (sparse ([0 0 1; 0 0 0]), 4, 4, [])
-%!error <XRes must be of type double\.> ostrel (single (ones (3)), sparse (2), [], [])
-%!error <ZRes must be of type double\.> ostrel (single (ones (3)), [], [], sparse (1, 1))
+%!error <Data must not be sparse\.> ostrel (sparse ([0 0 1; 0 0 0]), 4, 4, [])
+%!error <Ostrel: Data type unsupported\.> ostrel (sparse ([true false]), 4, 4, [])
+%!error <XRes must not be sparse\.> ostrel (single (ones (3)), sparse (2), [], [])
+%!error <ZRes must not be sparse\.> ostrel (single (ones (3)), [], [], sparse (1, 1))
 
 ## Wrong kinds of Data and of sizes.
 %!error <Ostrel: Data type unsupported\.> ostrel (struct ("a", 1), 1, 1, 1)

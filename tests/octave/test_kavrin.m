@@ -251,7 +251,7 @@
 
 ## Inputs the reconstruction could not address safely.
 %!error <The resolution vector must hold 3 values\.> kavrin (single (ones (4, 4, 1, 2)), single (ones (4, 8, 1, 2)), single (eye (2)), zeros (3, 0))
-%!error <The resolution vector must hold 3 values\.> kavrin (single (ones (4, 4, 1, 2)), single (ones (4, 8, 1, 2)), single (eye (2)), sparse ([4; 8; 1]))
+%!error <The resolution vector must not be sparse\.> kavrin (single (ones (4, 4, 1, 2)), single (ones (4, 8, 1, 2)), single (eye (2)), sparse ([4; 8; 1]))
 %!test
 %! for res = {[0 8 1], [4 -3 1], [4 8 0.5], [4 8 2^31], [NaN 8 1], [4 Inf 1]}
 %!   try
