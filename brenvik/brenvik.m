@@ -14,23 +14,35 @@
 %
 %   In place, no output
 %     brenvik returns nothing and is called without an output: y = brenvik(x)
-%     fails before the data is touched. The taper writes into the array of
-%     the first input itself, so every variable sharing that array sees the
-%     change: after y = x; brenvik(x), y is tapered too. To keep the
-%     original, first make a copy with storage of its own, e.g. x0 = x * 1.
+%     fails before the data is touched. The taper writes into the storage of
+%     the first input, so every variable sharing it sees the change: after
+%     y = x; brenvik(x), y is tapered too. Octave passes an expression as the
+%     storage of x itself when it takes one unbroken run of x's elements
+%     with ':', ranges a:b and single indices: x(:), reshape(x, ...),
+%     x(:, :, k), x(:, a:b), x(a:b); v = x(:, :, k) shares it likewise. So
+%     brenvik(x(:, :, 2)) tapers plane 2 of x, and brenvik(x(:)) tapers all
+%     of x with a one-axis window. Row ranges such as x(2:3, :), strided or
+%     permuted indexing, index lists such as x(:, [2 3]) and arithmetic are
+%     copies, whose taper is lost. Under MATLAB, reshape and (:) share data
+%     in the same way, while an indexed expression is a new array whose
+%     taper is lost. To keep the original, or to taper one volume, take a
+%     copy with storage of its own, taper it and assign it back:
+%     v = x(:, :, k) * 1; brenvik(v); x(:, :, k) = v;
 %
 %   Inputs (leave trailing inputs off, or pass [] for a default)
 %     data      single array, real or complex, any number of dimensions: the
 %               k-space, overwritten with the result. Samples that are 0 (in
 %               both parts) are left as they are; empty data is left alone.
-%     strength  real double 1-by-3: filter strength per axis, default
+%     strength  double 1-by-3: filter strength per axis, default
 %               [0.5 0.5 0.5]. Values are clamped to the range 0 to 0.915,
 %               so the edge weight 1 - s is at least 0.085; 0 gives weight 1
-%               across the sampled range. NaN is refused.
-%     sampled   real double 1-by-3: sampled size per axis, default
+%               across the sampled range. A NaN real part is refused.
+%     sampled   double 1-by-3: sampled size per axis, default
 %               size(data, 1:3) (1 for two-dimensional data). Values are
-%               truncated toward zero (6.7 gives 6) and must lie from 0 to
+%               truncated toward zero (6.7 gives 6; any value between -1
+%               and 0, such as -0.5, gives 0) and must then lie from 0 to
 %               2147483647; elements outside the sampled range become 0.
+%     Imaginary parts of strength and sampled are accepted and dropped.
 %
 %   Threads
 %     Runs on the calling thread only.

@@ -12,8 +12,9 @@
 %   Inputs (the first six are required; messages name them as in brackets)
 %     kpos    single, M-by-3 [InputKpos]: kx, ky, kz of each sample in units
 %             of the grid before oversampling, 0 at the grid centre. Only the
-%             real part is read. Samples out of the grid's reach, or with NaN
-%             or infinite positions, add nothing.
+%             real part is read. In gridding, samples out of the grid's
+%             reach, or with NaN or infinite positions, add nothing (1-D mode
+%             treats them otherwise).
 %     data    single, M-by-N, real or complex [InputData]: N columns of sample
 %             values (for example one per coil), each gridded into its own
 %             volume. Samples that are 0 are skipped.
@@ -44,6 +45,13 @@
 %     Column t of data is interpolated linearly over the kx positions
 %     kpos(:, 1), which must not decrease (else K is all 0), at the positions
 %     ((0:Kx-1) - floor(Kx/2)) / os; positions outside the kx range give 0.
+%     A NaN kx passes the test (and hides a decrease across it) and takes the
+%     two intervals beside it away: positions between its neighbours give 0
+%     (data kx + 4 at kx -4 -2 2 4, Kx 8, os 1 gives 0 1 2 3 4 5 6 7; a NaN
+%     row added between -2 and 2 gives 0 1 2 0 0 0 6 7). A far or infinite
+%     kx widens the range interpolated up to it: from -Inf to the next kx
+%     the results are NaN, from the last finite kx on to +Inf they are the
+%     value there.
 %     The results fill K(:, t) when Ky = Kz = 1 (with larger Ky or Kz, the
 %     first Kx*N elements of K). weight, ky and kz are checked but unused.
 %

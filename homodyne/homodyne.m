@@ -6,10 +6,19 @@
 %   'multiply' (case-sensitive). Any other text does nothing and gives no
 %   message, unless an output is asked for.
 %
-%   Both modes write into data: pass it as a variable, not an expression.
-%   Octave shares storage on assignment, so after y = data every variable
-%   sharing the storage sees the change; copy data first (for example
-%   y = data; y(1) = y(1);) to keep the original.
+%   Both modes write into the storage of data, here x, so every variable
+%   sharing it sees the change (after y = x, y too). Octave passes an
+%   expression as the storage of x itself when it takes one unbroken run of
+%   x's elements with ':', ranges a:b and single indices: x(:),
+%   reshape(x, ...), x(:, :, :, k), x(:, a:b); v = x(:, :, :, k) shares it
+%   likewise. So homodyne('filter', x(:, :, :, 2), ...) weights volume 2 of
+%   x. Row ranges such as x(2:3, :), strided or permuted indexing, index
+%   lists and arithmetic are copies, whose change is lost.
+%   Under MATLAB, reshape and (:) share data in the same way, while an
+%   indexed expression is a new array whose change is lost. To keep the
+%   original, or to work on one volume, take a copy with storage of its own,
+%   process it and assign it back:
+%   v = x(:, :, :, k) * 1; c = homodyne('filter', v, ...); x(:, :, :, k) = v;
 %
 %   Mode 'filter'
 %     data      single, real or complex, k-space [x y z ...]; dimensions 4
@@ -22,6 +31,9 @@
 %               passed. A range is used only when |first + last| > 1 and
 %               (last - first + 1) / (2 max(first, last) + 1) is from 0.55
 %               to below 1; any other range leaves its axis alone silently.
+%               A used range is refused unless -first <= ceil(n/2) - 2: its
+%               band first ... -first must end before the last line of the
+%               axis, so no range fits an axis of 1 or 2 samples.
 %     centre    complex single: the band k = first ... -first of every used
 %               axis (the whole length of the others), taken before the
 %               weighting; dimensions 4 on as in data.
@@ -55,7 +67,7 @@
 %     "kx-range must be of type double."     (ky, kz alike; [] included)
 %     "The kx-range must be of length 2."
 %     "The kx-range does not fit the data along its axis."  (a used range
-%      whose band reaches past the axis)
+%      with -first > ceil(n/2) - 2)
 %     "The data must have the same number of dimensions than the low
 %      resolution data"
 %     "LowRes must hold at least as many volumes as Data."

@@ -14,7 +14,9 @@
 %               unfolded with the maps of that location.
 %     sens      single, real or complex: sensitivity maps
 %               [sx sy sz coils 1 1 1 locations], at any resolution (they are
-%               interpolated), with at least as many locations as coil.
+%               interpolated), with as many locations as coil. Only coil
+%               images of up to 7 dimensions (one location) take maps with
+%               more locations; they are unfolded with the first.
 %     noise     single, real or complex, coils x coils noise correlation.
 %               Identity when left off. It counts by position: [] is refused,
 %               so give single(eye(coils)) to pass res without one.
@@ -38,7 +40,8 @@
 %     out       complex single: size(coil) with dimensions 1 to 3 replaced by
 %               [nx ny nz] and dimension 4 by 1. Aliases where the first
 %               coil's map has a zero real part count as outside the object
-%               and stay 0.
+%               and stay 0. An empty result comes back real under Octave,
+%               which narrows empty complex arrays.
 %
 %   Threads and memory
 %     The factor solve runs over the columns x on OpenMP threads
@@ -53,6 +56,7 @@
 %   Errors met most (prefixed "kavrin: ")
 %     "There must be at least 2 inputs."
 %     "The number of coils in the sensitivity and coil data is different"
+%     "The number of locations in the sensitivity and coil data is different"
 %     "The number of coils in the sensitivity and the noise covariance is
 %      different"                                  (also for noise = [])
 %     "The resolution must be a vector with 3 elements"  (also for [])

@@ -56,7 +56,8 @@
 %
 %   Output
 %     s            single complex, the size of coil; imaginary parts are 0
-%                  when coil is real.
+%                  when coil is real. An empty result comes back real under
+%                  Octave, which narrows empty complex arrays.
 %
 %   The images are shared among threads (OpenMP; OMP_NUM_THREADS sets the
 %   count); the result does not depend on the count.

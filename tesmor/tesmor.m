@@ -2,20 +2,26 @@
 %   lab = tesmor(filename)
 %   lab = tesmor(filename, release)
 %
-%   The file is a plain sequence of 64-byte little-endian label records with
-%   no header. The labels end before an end marker, a record whose
-%   label_type (bytes 14-15) is 0, or else at the last whole record; bytes
-%   that do not fill a record are ignored. The end marker is found by reading
-%   20 evenly spaced records and scanning on from the last one before the
-%   first marker seen: when every record from the first end marker on has
-%   label_type 0, the labels are exactly the records before it. The file
-%   holds no sign of its layout: the caller names it. It is only read.
+%   The file is a plain sequence of n 64-byte little-endian label records
+%   with no header; bytes that do not fill a record are ignored. An end
+%   marker is a record whose label_type (bytes 14-15) is 0. The reader
+%   samples records 0, s, 2s, ... 19s (s = floor(n/20)) for a marker, then
+%   scans from the sample before the first marker sampled (record 0 if that
+%   is the first, record 19s if none is): the labels are the records before
+%   the first marker of the scan, or all n records if it meets none. So when
+%   every record from the first marker on has label_type 0 (a zero-filled
+%   tail), the labels are exactly the records before it, while a marker
+%   before the scan's start is read as a label. The file holds no sign of
+%   its layout: the caller names it. It is only read.
 %
 %   Inputs
 %     filename  char row: name of the label file.
 %     release   double: 11 selects the release-11 layout; any other value
-%               (NaN included) the standard layout. Only its first element
-%               counts. Leave it off for the standard layout ([] is refused).
+%               (NaN included) the standard layout. Only one value counts,
+%               read as a MEX scalar is read: the real part of the first
+%               element, of a sparse array its first stored value
+%               (sparse([0 11]) selects release 11). Leave it off for the
+%               standard layout ([] is refused).
 %
 %   Outputs
 %     lab  1 x 1 struct, 41 fields (standard) or 34 (release 11), each a
