@@ -53,6 +53,7 @@
 %     "Too many input arguments."
 %     "The data must be of type single."
 %     "The filter strength must be of type double."
+%     "The filter strength must not be sparse."  (the sampled size alike)
 %     "The filter strength must be a row vector with 3 elements"
 %     "The sampled size must be a row vector with 3 elements"
 %     "The sampled size must be between 0 and 2147483647."

@@ -33,6 +33,7 @@
 %   Common errors (prefixed "coilcombine: ")
 %     "Data must be of type single."
 %     "Dim must be of type double."
+%     "Dim must not be sparse."                  (Method alike)
 %     "Dim must be a scalar."
 %     "Dim must not be empty."
 %     "Dim is bigger than the number dimensions of Data"

@@ -28,7 +28,8 @@
 %               axis, k = 0 at sample floor(n/2) + 1 of an axis of n samples
 %               (k = ceil(-n/2) ... ceil(n/2) - 1). Values are truncated to
 %               whole lines. [] leaves the axis alone; all three must be
-%               passed. A range is used only when |first + last| > 1 and
+%               passed. A range is used only when |first + last| > 1 (of
+%               the values as given) and, of the truncated values,
 %               (last - first + 1) / (2 max(first, last) + 1) is from 0.55
 %               to below 1; any other range leaves its axis alone silently.
 %               A used range is refused unless -first <= ceil(n/2) - 2: its
@@ -39,8 +40,8 @@
 %               weighting; dimensions 4 on as in data.
 %     Changed in place: every element (both parts) of data is multiplied by
 %     (wx .* wy .* wz)^(1/count), count being the number of used axes. Along
-%     a used axis the weight is 0 for k <= first, 1 - (k/first)^2 for
-%     first < k < 0, 1 + (k/first)^2 for 0 <= k < -first and 2 from -first
+%     a used axis the weight is 0 for k < first, 1 - (k/first)^2 for
+%     first <= k < 0, 1 + (k/first)^2 for 0 <= k < -first and 2 from -first
 %     on; unused axes weigh 1. With no used axis data is left as it is.
 %
 %   Mode 'multiply'

@@ -61,6 +61,7 @@
 %      different"                                  (also for noise = [])
 %     "The resolution must be a vector with 3 elements"  (also for [])
 %     "The coil images must be of type single."
+%     "The resolution vector must not be sparse."  (lambda alike)
 %     "If reference coil data is passed then also the bodycoil must be
 %      given as input"
 %     "The output size must be from 1 to 2147483647 along x, y and z."

@@ -19,8 +19,10 @@
 %                  holds the coils.
 %     body         single, real or complex, the sizes of coil in every
 %                  dimension but 4; its first image along dimension 4 serves
-%                  all coils. Its dimension count is that of coil, or 3 for
-%                  a 4-D coil, or any when size(coil, 3) is 1.
+%                  all coils: coil(:, :, z, c, e) is divided by
+%                  body(:, :, z, 1, e). Its dimension count is that of coil,
+%                  or 3 for a 4-D coil, or any when size(coil, 3) is 1; it
+%                  must hold every position of coil outside dimension 4.
 %     smooth       double, 0 or 1 (first element, truncated toward zero, so
 %                  0.7 is 0 and 1.9 is 1). Default 1.
 %     extrapolate  double, 0 or 1, likewise. Default 1.
@@ -60,11 +62,16 @@
 %                  Octave, which narrows empty complex arrays.
 %
 %   The images are shared among threads (OpenMP; OMP_NUM_THREADS sets the
-%   count); the result does not depend on the count.
+%   count); the result does not depend on the count. Each thread holds
+%   working images of about 60 bytes a pixel (more with windows wider than
+%   the defaults), judged with the output against the memory the machine can
+%   give: fewer threads run when only fewer fit, and "Out of memory." is
+%   raised when not even one fits, before any of it is taken.
 %
 %   Common errors (prefixed "moltrav: ")
 %     "There must be at least 2 inputs."
 %     "The smooth switch can only have the values 0/1"
+%     "The smooth switch must not be sparse."   (the extrapolate switch alike)
 %     "The coil images must be of type single."
 %     "The coil and the bodycoil images must have the same number of
 %      dimensions."

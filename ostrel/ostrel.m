@@ -46,10 +46,11 @@
 %     "There must be at least 4 inputs."
 %     "Too many input arguments."
 %     "XRes must be of type double."        (likewise YRes, ZRes)
+%     "XRes must not be sparse."            (likewise YRes, ZRes, Data)
 %     "XRes must be real valued."
 %     "XRes must be a scalar."              a vector or a 3-D array
 %     "XRes must be a size from 0 to 2147483647."   NaN, Inf, negative
-%     "Ostrel: Data type unsupported."      logical, int16, char, sparse, ...
+%     "Ostrel: Data type unsupported."      logical, int16, char, ...
 %     "Out of memory."                      the output would not fit
 %
 %   Example

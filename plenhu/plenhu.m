@@ -71,6 +71,7 @@
 %   Errors (prefixed "plenhu: "; inputs named in CamelCase), among others
 %     "There must be at least 7 inputs."
 %     "KyRange must be a vector with 2 elements"
+%     "KyRange must not be sparse."   (any sparse input but the Labels fields)
 %     "The Labels must be a struct."
 %     "Data must be of type single."
 %     "Labels must have a field typ."

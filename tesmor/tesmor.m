@@ -74,6 +74,7 @@
 %     "The release number must be of type double."
 %     "The release number must not be empty."
 %     "The file name must be a row of characters."
+%     "The file name must not hold a NUL character."
 %     "File not found."                      the file does not open
 %     "The file name names a directory, not a file."
 %
