@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cmath>
 #include <complex>
 #include <cstdint>
 #include <type_traits>
@@ -15,7 +14,7 @@
 #include <omp.h>
 
 #include "Interp3.h"
-#include "Pairs.h"
+#include "RemovePhase.h"
 #include "Strided.h"
 #include "VectorManipulation.h"
 
@@ -31,55 +30,6 @@ inline int64_t volume_count(const std::vector<uint32_t>& d) {
   int64_t v = 1;
   for (std::size_t i = kVolumeDim; i < d.size(); ++i) v *= d[i];
   return v;
-}
-
-// The per-element correction over one volume of count elements: lre/lim are
-// the low-resolution values (lim absent for a real image), re/im the data's
-// (im absent for real data). One branch-free loop per case, so each vectorises;
-// interleaved parts go through their pair base (Pairs.h).
-template <class DataView, class LowView>
-void correct_volume(DataView re, DataView im, LowView lre, LowView lim, int64_t count) {
-  float* const d = pair_base(re, im);
-  const float* const l = pair_base(lre, lim);
-  if (d && l) {
-    for (int64_t e = 0; e < count; ++e) {
-      const float lr = l[2 * e], li = l[2 * e + 1];
-      const float m = std::sqrt(lr * lr + li * li);
-      const float c = lr / m;
-      const float s = -li / m;
-      d[2 * e] = c * d[2 * e] - s * d[2 * e + 1];
-      d[2 * e + 1] = 0.0f;
-    }
-  } else if (lim && im) {
-    for (int64_t e = 0; e < count; ++e) {
-      const float lr = lre[e], li = lim[e];
-      const float m = std::sqrt(lr * lr + li * li);
-      const float c = lr / m;
-      const float s = -li / m;
-      re[e] = c * re[e] - s * im[e];
-      im[e] = 0.0f;
-    }
-  } else if (lim) {
-    for (int64_t e = 0; e < count; ++e) {
-      const float lr = lre[e], li = lim[e];
-      const float m = std::sqrt(lr * lr + li * li);
-      re[e] = (lr / m) * re[e];
-    }
-  } else if (d) {
-    // A real image has no phase part: the data's imaginary part is dropped
-    // without entering the result.
-    for (int64_t e = 0; e < count; ++e) {
-      const float lr = lre[e];
-      d[2 * e] = (lr / std::sqrt(lr * lr)) * d[2 * e];
-      d[2 * e + 1] = 0.0f;
-    }
-  } else {
-    for (int64_t e = 0; e < count; ++e) {
-      const float lr = lre[e];
-      re[e] = (lr / std::sqrt(lr * lr)) * re[e];
-    }
-    for (int64_t e = 0; im && e < count; ++e) im[e] = 0.0f;
-  }
 }
 
 // Value types of the low-resolution image: real parts alone, or interleaved

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <complex>
 #include <cstring>
+#include <limits>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "AddLowResPhase.h"
@@ -98,6 +103,162 @@ TEST(LowResPhase, ZeroLowGivesNaN) {
   EXPECT_TRUE(std::isnan(data[0]));
   EXPECT_NEAR(data[1], 2.0f / std::sqrt(2.0f), 1e-6);
   EXPECT_EQ(data[2], 0.0f);
+}
+
+// Storages of the data and of the low-resolution image.
+enum class DataKind { kPairs, kSplit, kReal };
+struct Storage {
+  DataKind data;
+  bool complex_low;
+  const char* name;
+};
+constexpr Storage kStorages[] = {{DataKind::kPairs, true, "pairs <- pairs"}, {DataKind::kSplit, true, "split <- pairs"},
+                                 {DataKind::kReal, true, "real <- pairs"},   {DataKind::kPairs, false, "pairs <- real"},
+                                 {DataKind::kSplit, false, "split <- real"}, {DataKind::kReal, false, "real <- real"}};
+
+// real(x conj(l)) / |l| in long double, whose range holds every product of
+// two singles. As in Octave, an operand that storage s holds as real has no
+// imaginary part to enter the products: a low of 0 gives NaN, and so does a NaN
+// or Inf part unless a real operand keeps it out.
+long double reference(Cf x, Cf l, const Storage& s) {
+  const long double lr = l.real(), li = s.complex_low ? l.imag() : 0;
+  const long double cross = s.data != DataKind::kReal && s.complex_low ? x.imag() * li : 0;
+  return (x.real() * lr + cross) / std::sqrt(lr * lr + li * li);
+}
+
+// The single-precision correction of ordinary values, as the plug-in has
+// always computed it.
+float single_precision(Cf x, Cf l) {
+  const float m = std::sqrt(l.real() * l.real() + l.imag() * l.imag());
+  return (l.real() / m) * x.real() - (-l.imag() / m) * x.imag();
+}
+
+// Single precision's rounding of the factor and of the two products, relative
+// to |Re x| + |Im x|, which bounds the result.
+constexpr float kTol = 2 * FLT_EPSILON;
+
+void expect_follows_formula(float got, Cf x, Cf l, const Storage& s, const std::string& where) {
+  const long double want = reference(x, l, s);
+  if (std::isnan(want)) {
+    EXPECT_TRUE(std::isnan(got)) << where;
+  } else {
+    EXPECT_NEAR(got, want, kTol * (std::fabs(x.real()) + std::fabs(x.imag()))) << where;
+  }
+}
+
+// The inputs as a storage holds them: a real one keeps the real parts.
+void project(const Storage& s, std::vector<Cf>& data, std::vector<Cf>& low) {
+  for (Cf& x : data) x = s.data == DataKind::kReal ? Cf(x.real()) : x;
+  for (Cf& l : low) l = s.complex_low ? l : Cf(l.real());
+}
+
+// Corrects data (equal sizes, one volume) by low in storage s, checks that the
+// imaginary parts are cleared, and returns the real parts.
+std::vector<float> correct_in(const Storage& s, std::vector<Cf> data, std::vector<Cf> low) {
+  const std::size_t n = data.size();
+  const Dims d = dims13({static_cast<uint32_t>(n)});
+  std::vector<float> re(n), im(n), lre(n);
+  for (std::size_t e = 0; e < n; ++e) re[e] = data[e].real(), im[e] = data[e].imag(), lre[e] = low[e].real();
+  const auto with_low = [&](auto dre, auto dim) {
+    if (s.complex_low) {
+      AddLowResPhase(dre, dim, d, real_part(fl(low)), imag_part(fl(low)), d);
+    } else {
+      AddLowResPhase(dre, dim, d, Strided<float>{lre.data()}, Strided<float>{}, d);
+    }
+  };
+  switch (s.data) {
+    case DataKind::kPairs:
+      with_low(real_part(fl(data)), imag_part(fl(data)));
+      for (std::size_t e = 0; e < n; ++e) re[e] = data[e].real(), im[e] = data[e].imag();
+      break;
+    case DataKind::kSplit: with_low(Strided<float>{re.data()}, Strided<float>{im.data()}); break;
+    case DataKind::kReal:
+      with_low(Strided<float>{re.data()}, Strided<float>{});
+      std::fill(im.begin(), im.end(), 0.0f);
+      break;
+  }
+  for (std::size_t e = 0; e < n; ++e) EXPECT_EQ(im[e], 0.0f) << s.name << " " << e;
+  return re;
+}
+
+TEST(LowResPhase, TinyAndHugeLowsFollowTheFormula) {
+  struct Row {
+    Cf data, low;
+  };
+  const float kMax = FLT_MAX, kMinSub = std::numeric_limits<float>::denorm_min();
+  const std::vector<Row> rows = {
+      {{2, 0}, {1e-25f, 0}},  // squares below the subnormal range
+      {{2, 0}, {-1e-25f, 0}},
+      {{2, 0}, {1e25f, 0}},  // squares past FLT_MAX
+      {{2, 0}, {-1e25f, 0}},
+      {{2, 1}, {3e19f, 3e19f}},
+      {{1e20f, 2e20f}, {1e20f, -3e20f}},
+      {{-3e20f, 1e20f}, {2e20f, 1e20f}},
+      {{2, 3}, {1.1e-21f, -2.3e-21f}},  // squares in the subnormal range
+      {{-1, 4}, {3e-20f, 7e-21f}},
+      {{1, 1}, {kMinSub, 0}},
+      {{3, -2}, {kMinSub, -kMinSub}},
+      {{0.5f, -7}, {0, 1e-30f}},
+      {{1, -1}, {3e38f, 3e38f}},
+      {{-2, 5}, {kMax, 0}},
+      {{-2, 5}, {-kMax, kMax}},
+      {{1, 2}, {0, -1e30f}},
+      {{1e38f, -2e38f}, {1e-30f, 1e-30f}},
+      {{1, 2}, {3, -4}},  // ordinary rows among them
+      {{0.25f, -0.5f}, {1.8e19f, 0}},
+      {{-1, 3}, {0x1p-51f, 0}},
+      {{1, 1}, {0, 0}},  // NaN
+      {{2, 0}, {NAN, 1}},
+      {{2, 1}, {INFINITY, 1}},
+      {{2, 1}, {1, -INFINITY}},
+  };
+  for (const Storage& s : kStorages) {
+    std::vector<Cf> data, low;
+    for (const Row& r : rows) data.push_back(r.data), low.push_back(r.low);
+    project(s, data, low);
+    const std::vector<float> got = correct_in(s, data, low);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      expect_follows_formula(got[r], data[r], low[r], s, std::string(s.name) + " row " + std::to_string(r));
+    }
+  }
+}
+
+TEST(LowResPhase, ExtremeLowsLeaveTheOrdinaryResultsOfTheirBlock) {
+  constexpr std::size_t kN = 2500;  // spans blocks, the last one partial
+  std::vector<Cf> data = random_complex(kN, 10), low = random_complex(kN, 11);
+  std::mt19937 gen(12);
+  std::uniform_real_distribution<float> decades(-6, 6);
+  for (Cf& l : low) l *= std::pow(10.0f, decades(gen));
+  const std::pair<std::size_t, Cf> extremes[] = {
+      {3, {1e-24f, 2e-25f}}, {1500, {-4e25f, 1e24f}}, {1501, {0, 0}}, {kN - 1, {0, 2e-40f}}};
+  for (const auto& ex : extremes) low[ex.first] = ex.second;
+  for (const Storage& s : kStorages) {
+    std::vector<Cf> x = data, l = low;
+    project(s, x, l);
+    const std::vector<float> got = correct_in(s, x, l);
+    std::vector<bool> extreme(kN, false);
+    for (const auto& ex : extremes) {
+      extreme[ex.first] = true;
+      expect_follows_formula(got[ex.first], x[ex.first], l[ex.first], s, std::string(s.name) + " extreme");
+    }
+    for (std::size_t e = 0; e < kN; ++e) {
+      if (!extreme[e]) {
+        ASSERT_EQ(got[e], single_precision(x[e], l[e])) << s.name << " " << e;
+      }
+    }
+  }
+}
+
+TEST(LowResPhase, ResampledExtremeLowsKeepTheirPhase) {
+  const Dims ld = dims13({2, 2}), dd = dims13({5, 3});
+  const std::vector<Cf> before = random_complex(15, 13);
+  for (const Cf level : {Cf(1e25f, -2e25f), Cf(-3e-23f, 1e-23f)}) {
+    std::vector<Cf> low(4, level), data = before;
+    AddLowResPhase(real_part(fl(data)), imag_part(fl(data)), dd, real_part(fl(low)), imag_part(fl(low)), ld);
+    for (std::size_t e = 0; e < data.size(); ++e) {
+      expect_follows_formula(data[e].real(), before[e], level, kStorages[0], "resampled " + std::to_string(e));
+    }
+  }
 }
 
 // Resampling cases: low-resolution sizes onto data sizes, with the low image

@@ -261,6 +261,18 @@
 %! assert (x, single ([NaN 0 -3]));
 
 %!test
+%! ## Lows whose squared parts leave single precision's range keep their phase.
+%! D = single ([2 2 2 2]);
+%! homodyne ("multiply", D, single ([1e-25 -1e-25 1e25 -1e25]));
+%! assert (D, single ([2 -2 2 -2]));
+%! z = complex (single ([2 1e20 2]), single ([1 2e20 3]));
+%! l = complex (single ([3e19 1e20 1.1e-21]), single ([3e19 -3e20 -2.3e-21]));
+%! z0 = fresh (z);
+%! homodyne ("multiply", z, l);
+%! want = real (double (z0) .* conj (double (l))) ./ abs (double (l));
+%! assert (double (real (z)), want, -2 * eps ("single"));
+
+%!test
 %! ## Resampled, 2-D and 3-D, against Octave's interp2 / interp3 at the same
 %! ## 0-based corner-aligned positions (accumulated in double, rounded to single).
 %! randn ("seed", 8);
