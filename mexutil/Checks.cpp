@@ -12,6 +12,8 @@ void require_each(std::initializer_list<NamedInput> inputs, bool (*test)(const m
   }
 }
 
+void require_not_sparse(const mxArray* a, const char* name) { require_each({{a, name}}, is_not_sparse, kNotSparse); }
+
 void require_full_double(std::initializer_list<NamedInput> inputs, const char* type_suffix) {
   require_each(inputs, is_double, type_suffix);
   require_each(inputs, is_not_sparse, kNotSparse);

@@ -28,6 +28,9 @@ struct NamedInput {
 // Raises "<name><suffix>" for the first present input for which test is false.
 void require_each(std::initializer_list<NamedInput> inputs, bool (*test)(const mxArray*), const char* suffix);
 
+// Raises "<name> must not be sparse." when a (present) is sparse.
+void require_not_sparse(const mxArray* a, const char* name);
+
 // The class check of inputs that must be double, then kNotSparse: raises
 // "<name><type_suffix>" for the first present input that is not double, else
 // "<name> must not be sparse." for the first sparse one.

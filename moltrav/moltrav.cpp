@@ -28,7 +28,7 @@ uint32_t size_at(const std::vector<uint32_t>& dims, std::size_t i) { return i < 
 // A 0/1 switch named name ("The smooth switch") in its messages.
 bool read_switch(const mxArray* a, const std::string& name) {
   if (!mexutil::is_class(a, "double")) mexutil::fail((name + " must be of type double").c_str());
-  mexutil::require_each({{a, name.c_str()}}, mexutil::is_not_sparse, mexutil::kNotSparse);
+  mexutil::require_not_sparse(a, name.c_str());
   if (!mexutil::has_elements(a)) mexutil::fail((name + " must not be empty.").c_str());
   const double v = mxGetScalar(a);
   // Truncated toward zero the value must be 0 or 1; not-a-number fails too.

@@ -86,7 +86,7 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     if (mexutil::is_class(data, c.name)) cls = &c;
   }
   if (!cls) mexutil::fail("Ostrel: Data type unsupported.");
-  mexutil::require_each({{data, "Data"}}, mexutil::is_not_sparse, mexutil::kNotSparse);
+  mexutil::require_not_sparse(data, "Data");
 
   const bool complex = mxIsComplex(data);
   plhs[0] = mexutil::create_output(out_dims, cls->id, complex ? mxCOMPLEX : mxREAL);

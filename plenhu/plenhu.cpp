@@ -59,7 +59,7 @@ const mxArray* given(int nrhs, const mxArray* prhs[], int i) {
 // of a sparse a.
 void check_class(const mxArray* a, const char* name, const char* cls) {
   if (!mexutil::is_class(a, cls)) fail((std::string(name) + " must be of type " + cls + ".").c_str());
-  mexutil::require_each({{a, name}}, mexutil::is_not_sparse, mexutil::kNotSparse);
+  mexutil::require_not_sparse(a, name);
 }
 
 void check_scalar(const mxArray* a, const char* name, const char* cls, const char* shape_message) {
@@ -173,7 +173,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
       !mexutil::is_class(data_ind, "double")) {
     fail("DataInd must be of type uint32, single or double.");
   }
-  mexutil::require_each({{data_ind, "DataInd"}}, mexutil::is_not_sparse, mexutil::kNotSparse);
+  mexutil::require_not_sparse(data_ind, "DataInd");
   if (mexutil::is_empty(data_ind) || mxGetN(data_ind) == 0) fail("DataInd cannot be empty.");
 
   LabelObjBasic labels;
