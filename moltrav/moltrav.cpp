@@ -116,20 +116,21 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   });
 
   // The team that the output and the workers' images allow, fewer workers than
-  // the default when only fewer fit: the maps do not depend on the count.
+  // the default when only fewer fit: the maps do not depend on the count. A
+  // call without images needs nothing and keeps the whole team.
   const double out_elements = static_cast<double>(mxGetNumberOfElements(coil));
   const int workers = mexutil::workers_within(mexutil::available_memory(), omp_get_max_threads(), [&](int team) {
     return maps_memory(cd[0], cd[1], images, out_elements, smooth, extrapolate, pars, team);
   });
-  if (images > 0 && workers == 0) mexutil::fail("Out of memory.");
+  if (workers == 0) mexutil::fail("Out of memory.");
 
   const std::vector<mwSize> out_dims(cd.begin(), cd.end());
   plhs[0] = mexutil::create_output(out_dims, mxSINGLE_CLASS, mxCOMPLEX);
   float* out = mexutil::data<float>(plhs[0]);
   MapsFault fault = MapsFault::none;
   mexutil::run_guarded([&] {
-    fault = compute_sensitivity_maps(coil_stack, body_stack, cd, body_coils, smooth, extrapolate, pars, cutoff,
-                                     std::max(workers, 1), out);
+    fault = compute_sensitivity_maps(coil_stack, body_stack, cd, body_coils, smooth, extrapolate, pars, cutoff, workers,
+                                     out);
   });
   fail_on(fault);
 }
